@@ -1,0 +1,48 @@
+# Helpers shared by every folder of the build.
+include(GoogleTest)
+
+# Subfolders that carry a CMakeLists.txt, added in sorted order.
+function(casino_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# casino_test(name SOURCES a.cpp ... [LIBS lib ...] [ENV VAR=value ...] [LABELS l ...])
+# A GoogleTest program built into the tests folder and registered case by case with CTest.
+# Every test runs with its own home and configuration folders, never the player's.
+function(casino_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CASINO_TEST_DIR}")
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(home "${CMAKE_BINARY_DIR}/test-home")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY "${CASINO_TEST_DIR}"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      LABELS "${T_LABELS}"
+      ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/config;CASINO_DIR=${CASINO_DIR};CASINO_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;${T_ENV}")
+endfunction()
+
+# casino_bench(name SOURCES a.cpp ... [LIBS lib ...]): a Google Benchmark program (not run by the tests).
+function(casino_bench name)
+  if(NOT CASINO_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+endfunction()
