@@ -25,12 +25,16 @@ function(casino_test name)
     set(T_TIMEOUT 120)
   endif()
   set(home "${CMAKE_BINARY_DIR}/test-home")
+  set(labels "")
+  if(T_LABELS)
+    set(labels LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CASINO_TEST_DIR}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       TIMEOUT ${T_TIMEOUT}
-      LABELS "${T_LABELS}"
+      ${labels}
       ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/config;CASINO_DIR=${CASINO_DIR};CASINO_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;${T_ENV}")
 endfunction()
 
