@@ -13,6 +13,25 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = DWORD;
+using INT = int;
+using SHORT = std::int16_t;
+using USHORT = std::uint16_t;
+using UCHAR = unsigned char;
+using CHAR = char;
+using TCHAR = char;
+using LPSTR = char*;
+using LPCSTR = const char*;
+using LPTSTR = char*;
+using LPCTSTR = const char*;
+using LPVOID = void*;
+using LPCVOID = const void*;
+using LPBYTE = BYTE*;
+using LPDWORD = DWORD*;
+using LPLONG = LONG*;
+using UINT_PTR = std::uintptr_t;
+using DWORD_PTR = std::uintptr_t;
+using INT_PTR = std::intptr_t;
+using LONG_PTR = std::intptr_t;
 
 #ifndef TRUE
 #define TRUE 1
@@ -26,6 +45,9 @@ typedef struct HWND__* HWND;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
 typedef struct HKEY__* HKEY;
+// Kernel objects (threads, events, processes) share one handle type; see Thread.h.
+typedef void* HANDLE;
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 
 struct POINT {
   LONG x = 0;
@@ -41,6 +63,14 @@ struct RECT {
   LONG right = 0;
   LONG bottom = 0;
 };
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;
+using LPPOINT = POINT*;
+using LPSIZE = SIZE*;
+
+#ifndef MAX_PATH
+#define MAX_PATH 260
+#endif
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
