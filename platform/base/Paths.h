@@ -35,7 +35,7 @@ PLATFORM_API std::optional<std::string> PathInside(std::string_view base, std::s
 inline std::optional<std::string> PathInInstall(std::string_view name) { return PathInside(InstallDir(), name); }
 
 // Wildcard match as the platform's directory search does it: '*' any run, '?' one
-// character, ASCII case ignored; "*.*" matches every name.
+// byte, case ignored as the code page folds it; "*.*" matches every name.
 PLATFORM_API bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 struct FoundFile {
