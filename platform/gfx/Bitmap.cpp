@@ -1,0 +1,186 @@
+#include "platform/gfx/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace platform::gfx {
+
+namespace {
+constexpr DWORD Rgb24(const RGBQUAD& q) { return DWORD(q.rgbRed) | DWORD(q.rgbGreen) << 8 | DWORD(q.rgbBlue) << 16; }
+constexpr int kSlots = 4096;
+}  // namespace
+
+// Exact matches are looked up first (the first entry of a colour wins, which is what
+// composed pictures with a shared table rely on); other colours go to the nearest
+// entry. A small direct-mapped cache in front keeps full-frame conversions cheap.
+struct ColourTable::Inverse {
+  std::unordered_map<DWORD, BYTE> known;
+  DWORD keys[kSlots];
+  BYTE values[kSlots];
+  explicit Inverse(const std::vector<RGBQUAD>& entries) {
+    std::fill(std::begin(keys), std::end(keys), 0xFFFFFFFFu);
+    for (std::size_t i = 0; i < entries.size(); ++i) known.emplace(Rgb24(entries[i]), BYTE(i));
+  }
+};
+
+ColourTable::ColourTable(std::vector<RGBQUAD> entries) : entries_(std::move(entries)) {
+  if (entries_.size() > 256) entries_.resize(256);
+  for (auto& e : entries_) e.rgbReserved = 0;
+}
+
+ColourTable::~ColourTable() = default;
+
+COLORREF ColourTable::Colour(int index) const {
+  if (index < 0 || index >= Size()) return 0;
+  return Rgb24(entries_[std::size_t(index)]);
+}
+
+BYTE ColourTable::IndexOf(COLORREF c) const {
+  c &= 0xFFFFFF;
+  if (entries_.empty()) return 0;
+  if (!inverse_) inverse_ = std::make_unique<Inverse>(entries_);
+  Inverse& inv = *inverse_;
+  const unsigned slot = ((c * 2654435761u) >> 20) & (kSlots - 1);
+  if (inv.keys[slot] == c) return inv.values[slot];
+  BYTE index;
+  if (auto it = inv.known.find(c); it != inv.known.end()) {
+    index = it->second;
+  } else {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    long best = -1;
+    index = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const auto& e = entries_[i];
+      const long dr = e.rgbRed - r, dg = e.rgbGreen - g, db = e.rgbBlue - b;
+      const long d = dr * dr + dg * dg + db * db;
+      if (best < 0 || d < best) {
+        best = d;
+        index = BYTE(i);
+      }
+    }
+    if (inv.known.size() < 65536) inv.known.emplace(c, index);
+  }
+  inv.keys[slot] = c;
+  inv.values[slot] = index;
+  return index;
+}
+
+bool ColourTable::SameColours(const ColourTable& other) const {
+  if (this == &other) return true;
+  if (entries_.size() != other.entries_.size()) return false;
+  return std::memcmp(entries_.data(), other.entries_.data(), entries_.size() * sizeof(RGBQUAD)) == 0;
+}
+
+BitmapPtr Bitmap::Create(int width, int height, int bitCount, const RGBQUAD* table, int count, bool topDown) {
+  TablePtr t;
+  if (bitCount == 8) {
+    count = std::clamp(count, 0, 256);
+    std::vector<RGBQUAD> entries(table ? std::size_t(count) : 0);
+    if (table && count > 0) std::memcpy(entries.data(), table, std::size_t(count) * sizeof(RGBQUAD));
+    t = std::make_shared<ColourTable>(std::move(entries));
+  }
+  return Create(width, height, bitCount, std::move(t), topDown);
+}
+
+BitmapPtr Bitmap::Create(int width, int height, int bitCount, TablePtr table, bool topDown) {
+  if (width <= 0 || height <= 0 || (bitCount != 8 && bitCount != 24 && bitCount != 32)) return nullptr;
+  // Keep every picture well below what a row offset can address.
+  if (std::int64_t(width) * height > (std::int64_t(1) << 26)) return nullptr;
+  BitmapPtr b(new Bitmap());
+  b->width_ = width;
+  b->height_ = height;
+  b->bitCount_ = bitCount;
+  b->stride_ = StrideFor(width, bitCount);
+  b->topDown_ = topDown;
+  b->owned_.reset(new (std::nothrow) BYTE[b->ImageSize()]());
+  if (!b->owned_) return nullptr;
+  b->bits_ = b->owned_.get();
+  if (bitCount == 8) b->table_ = table ? std::move(table) : std::make_shared<ColourTable>(std::vector<RGBQUAD>{});
+  return b;
+}
+
+BitmapPtr Bitmap::Wrap(int width, int height, int bitCount, void* bits, TablePtr table, bool topDown) {
+  if (!bits || width <= 0 || height <= 0 || (bitCount != 8 && bitCount != 24 && bitCount != 32)) return nullptr;
+  BitmapPtr b(new Bitmap());
+  b->width_ = width;
+  b->height_ = height;
+  b->bitCount_ = bitCount;
+  b->stride_ = StrideFor(width, bitCount);
+  b->topDown_ = topDown;
+  b->bits_ = static_cast<BYTE*>(bits);
+  if (bitCount == 8) b->table_ = table ? std::move(table) : std::make_shared<ColourTable>(std::vector<RGBQUAD>{});
+  return b;
+}
+
+Bitmap::~Bitmap() = default;
+
+int Bitmap::SetTableEntries(int first, int count, const RGBQUAD* entries) {
+  if (bitCount_ != 8 || !entries || first < 0 || first >= 256 || count <= 0) return 0;
+  count = std::min(count, 256 - first);
+  std::vector<RGBQUAD> e(table_ ? table_->Entries() : nullptr,
+                         table_ ? table_->Entries() + table_->Size() : nullptr);
+  if (int(e.size()) < first + count) e.resize(std::size_t(first + count));
+  std::memcpy(e.data() + first, entries, std::size_t(count) * sizeof(RGBQUAD));
+  table_ = std::make_shared<ColourTable>(std::move(e));
+  return count;
+}
+
+void Bitmap::SetTable(TablePtr table) {
+  if (bitCount_ == 8 && table) table_ = std::move(table);
+}
+
+DWORD Bitmap::ValueOf(COLORREF c) const {
+  if (bitCount_ == 8) return table_ ? table_->IndexOf(c) : 0;
+  return DWORD(GetBValue(c)) | DWORD(GetGValue(c)) << 8 | DWORD(GetRValue(c)) << 16;
+}
+
+COLORREF Bitmap::ColourOf(DWORD v) const {
+  if (bitCount_ == 8) return table_ ? table_->Colour(int(v & 0xFF)) : 0;
+  return RGB(BYTE(v >> 16), BYTE(v >> 8), BYTE(v));
+}
+
+DWORD Bitmap::GetValue(int x, int y) const {
+  const BYTE* p = Row(y) + std::size_t(x) * std::size_t(BytesPerPixel());
+  switch (bitCount_) {
+    case 8: return p[0];
+    case 24: return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16;
+    default: return (DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24) & 0xFFFFFF;
+  }
+}
+
+void Bitmap::PutValue(int x, int y, DWORD v) {
+  BYTE* p = Row(y) + std::size_t(x) * std::size_t(BytesPerPixel());
+  switch (bitCount_) {
+    case 8: p[0] = BYTE(v); break;
+    case 24: p[0] = BYTE(v); p[1] = BYTE(v >> 8); p[2] = BYTE(v >> 16); break;
+    default: p[0] = BYTE(v); p[1] = BYTE(v >> 8); p[2] = BYTE(v >> 16); p[3] = 0; break;
+  }
+}
+
+void Bitmap::MarkChanged(const RECT& r) {
+  RECT c = Intersect(r, Bounds());
+  if (IsEmpty(c)) return;
+  changed_ = HasChanged() ? Union(changed_, c) : c;
+}
+
+RECT Bitmap::TakeChanged() {
+  RECT r = changed_;
+  changed_ = RECT{};
+  return r;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (IsEmpty(r)) return RECT{};
+  return r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace platform::gfx
