@@ -1,0 +1,104 @@
+#include "platform/base/Process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/base/Thread.h"
+
+using namespace platform::base;
+
+namespace {
+std::string ReadAll(int fd) {
+  std::string out;
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, std::size_t(n));
+  return out;
+}
+
+// 'Z' (ended, waiting to be reaped), 0 when gone, else the state letter.
+char ProcessState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  std::size_t close = line.rfind(')');
+  return close + 2 < line.size() ? line[close + 2] : 0;
+}
+}  // namespace
+
+TEST(Process, ArgumentsReachTheProgramVerbatim) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  std::string error;
+  // No shell: quotes, ';' and '$' are bytes of the arguments.
+  ProcessOptions options;
+  options.fds = {{out[1], 1}};
+  HANDLE p = StartProcess("/bin/echo", {"a b", "$(id);x", "'q'"}, options, &error);
+  ::close(out[1]);
+  ASSERT_NE(p, nullptr) << error;
+  EXPECT_EQ(ReadAll(out[0]), "a b $(id);x 'q'\n");
+  ::close(out[0]);
+  EXPECT_EQ(WaitForSingleObject(p, 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(ProcessExitCode(p), 0);
+  CloseHandle(p);
+}
+
+TEST(Process, WaitTimesOutAndExitCodes) {
+  HANDLE sleeper = StartProcess("/bin/sleep", {"30"});
+  ASSERT_NE(sleeper, nullptr);
+  EXPECT_EQ(WaitForSingleObject(sleeper, 100), WAIT_TIMEOUT);
+  EXPECT_FALSE(ProcessExitCode(sleeper).has_value());
+  EXPECT_TRUE(KillProcess(sleeper));
+  EXPECT_EQ(WaitForSingleObject(sleeper, 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(ProcessExitCode(sleeper), 128 + SIGKILL);
+  EXPECT_FALSE(KillProcess(sleeper));  // reaped: its id may be someone else's now
+  CloseHandle(sleeper);
+
+  HANDLE failing = StartProcess("/bin/false", {});
+  ASSERT_NE(failing, nullptr);
+  EXPECT_EQ(WaitForSingleObject(failing, 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(ProcessExitCode(failing), 1);
+  CloseHandle(failing);
+}
+
+TEST(Process, RefusesWhatItCannotStart) {
+  std::string error;
+  EXPECT_EQ(StartProcess("echo", {"x"}, {}, &error), nullptr);  // no search path
+  EXPECT_NE(error.find("absolute"), std::string::npos);
+  EXPECT_EQ(StartProcess(".\\chat.exe", {}, {}, &error), nullptr);
+  EXPECT_EQ(StartProcess("/nonexistent/chat.exe", {}, {}, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Process, ChildrenDieWithTheirParent) {
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  pid_t middle = ::fork();
+  ASSERT_GE(middle, 0);
+  if (middle == 0) {
+    // A parent that starts a child and then ends.
+    HANDLE child = StartProcess("/bin/sleep", {"60"});
+    int pid = child ? ProcessId(child) : -1;
+    [[maybe_unused]] auto w = ::write(report[1], &pid, sizeof pid);
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  int pid = -1;
+  ASSERT_EQ(::read(report[0], &pid, sizeof pid), ssize_t(sizeof pid));
+  ::close(report[0]);
+  ::waitpid(middle, nullptr, 0);
+  ASSERT_GT(pid, 0);
+  char state = 'S';
+  for (int i = 0; i < 3000; ++i) {
+    state = ProcessState(pid);
+    if (state == 0 || state == 'Z') break;
+    ::usleep(10000);
+  }
+  EXPECT_TRUE(state == 0 || state == 'Z') << "child still running, state " << state;
+  if (state != 0 && state != 'Z') ::kill(pid, SIGKILL);
+}
