@@ -1,0 +1,39 @@
+#pragma once
+// What the media engine asks of an output device. The engine keeps all timing itself, so the
+// silent device only has to accept the calls.
+#include <memory>
+
+#include "platform/media/Media.h"
+
+namespace platform::media {
+
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual Backend Kind() const = 0;
+  // Replaces whatever the effect channel plays.
+  virtual bool PlayEffect(const Wave& wave, bool loop) = 0;
+  virtual void StopEffect() = 0;
+  virtual void SetEffectVolume(int volume) = 0;  // 0..128
+  // False when no MIDI output can render the piece. `midi` stays valid until FreeMusic.
+  virtual bool LoadMusic(unsigned id, Bytes midi) = 0;
+  virtual void PlayMusic(unsigned id, std::uint32_t fromMs) = 0;
+  virtual void PauseMusic(unsigned id) = 0;
+  virtual void ResumeMusic(unsigned id) = 0;
+  virtual void StopMusic(unsigned id) = 0;
+  virtual void FreeMusic(unsigned id) = 0;
+  virtual void SetMusicVolume(int volume) = 0;  // 0..128
+};
+
+std::unique_ptr<Output> OpenSilentOutput();
+// Null when SDL has no audio device to give.
+std::unique_ptr<Output> OpenSdlOutput();
+
+// A path in the system's form turned into an existing file's path here, or empty.
+std::string ResolveFilePath(const std::string& path);
+
+// The hooks of Media.h, called without any media lock held.
+bool PostNotice(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+Bytes FindWaveResource(HMODULE module, const char* name);
+
+}  // namespace platform::media

@@ -1,0 +1,145 @@
+// The SDL2_mixer device: channel 0 for effects, the music stream for the sequencer (MIDI through
+// FluidSynth with the General MIDI sound font).
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/media/Output.h"
+
+namespace platform::media {
+namespace {
+
+constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// A canonical WAVE image of already checked PCM, so the mixer never parses outside data.
+std::vector<std::uint8_t> CanonicalWave(const Wave& w) {
+  std::vector<std::uint8_t> out(44 + w.samples.size());
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = std::uint8_t(v >> (8 * i));
+  };
+  auto put16 = [&](std::size_t at, unsigned v) {
+    out[at] = std::uint8_t(v);
+    out[at + 1] = std::uint8_t(v >> 8);
+  };
+  std::memcpy(out.data(), "RIFF", 4);
+  put32(4, std::uint32_t(36 + w.samples.size()));
+  std::memcpy(out.data() + 8, "WAVEfmt ", 8);
+  put32(16, 16);
+  put16(20, 1);
+  put16(22, w.channels);
+  put32(24, w.rate);
+  put32(28, w.rate * w.blockAlign);
+  put16(32, w.blockAlign);
+  put16(34, w.bits);
+  std::memcpy(out.data() + 36, "data", 4);
+  put32(40, std::uint32_t(w.samples.size()));
+  if (!w.samples.empty()) std::memcpy(out.data() + 44, w.samples.data(), w.samples.size());
+  return out;
+}
+
+class SdlOutput final : public Output {
+ public:
+  ~SdlOutput() override {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (chunk_) Mix_FreeChunk(chunk_);
+    for (auto& [id, m] : music_)
+      if (m) Mix_FreeMusic(m);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  Backend Kind() const override { return Backend::Sdl; }
+
+  bool PlayEffect(const Wave& wave, bool loop) override {
+    StopEffect();
+    std::vector<std::uint8_t> image = CanonicalWave(wave);
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), int(image.size())), 1);
+    if (!chunk_) return false;
+    return Mix_PlayChannel(0, chunk_, loop ? -1 : 0) == 0;
+  }
+
+  void StopEffect() override {
+    // Halting waits for the mixer to let go of the chunk, so it can be freed at once.
+    Mix_HaltChannel(0);
+    if (chunk_) Mix_FreeChunk(chunk_);
+    chunk_ = nullptr;
+  }
+
+  void SetEffectVolume(int volume) override { Mix_Volume(0, volume); }
+
+  bool LoadMusic(unsigned id, Bytes midi) override {
+    Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromConstMem(midi.data(), int(midi.size())), MUS_MID, 1);
+    if (!m) return false;
+    music_[id] = m;
+    return true;
+  }
+
+  void PlayMusic(unsigned id, std::uint32_t fromMs) override {
+    auto it = music_.find(id);
+    if (it == music_.end()) return;
+    if (Mix_PlayMusic(it->second, 0) != 0) {
+      streamOwner_ = 0;
+      return;
+    }
+    streamOwner_ = id;
+    // Where the decoder cannot seek, the rest of this play stays silent rather than start over.
+    if (fromMs > 0 && Mix_SetMusicPosition(fromMs / 1000.0) != 0) {
+      Mix_HaltMusic();
+      streamOwner_ = 0;
+    }
+  }
+
+  void PauseMusic(unsigned id) override {
+    if (streamOwner_ == id) Mix_PauseMusic();
+  }
+  void ResumeMusic(unsigned id) override {
+    if (streamOwner_ == id) Mix_ResumeMusic();
+  }
+  void StopMusic(unsigned id) override {
+    if (streamOwner_ != id) return;
+    Mix_HaltMusic();
+    streamOwner_ = 0;
+  }
+  void FreeMusic(unsigned id) override {
+    StopMusic(id);
+    auto it = music_.find(id);
+    if (it == music_.end()) return;
+    Mix_FreeMusic(it->second);
+    music_.erase(it);
+  }
+  void SetMusicVolume(int volume) override { Mix_VolumeMusic(volume); }
+
+ private:
+  Mix_Chunk* chunk_ = nullptr;
+  std::map<unsigned, Mix_Music*> music_;
+  unsigned streamOwner_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Output> OpenSdlOutput() {
+  // Counted by SDL: the screen may initialise audio with video before or after this.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  if (!std::getenv("SDL_SOUNDFONTS")) {
+    if (SDL_RWops* f = SDL_RWFromFile(kSoundFont, "rb")) {
+      SDL_RWclose(f);
+      Mix_SetSoundFonts(kSoundFont);
+    }
+  }
+  Mix_Init(MIX_INIT_MID);
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(1);
+  return std::make_unique<SdlOutput>();
+}
+
+}  // namespace platform::media

@@ -1,0 +1,94 @@
+// The SDL2_mixer device, on SDL's dummy audio driver: the mixer and FluidSynth run for real.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/media/Media.h"
+#include "platform/media/Sound.h"
+#include "platform/media/tests/Fixtures.h"
+
+using namespace fixtures;
+namespace media = platform::media;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+LPCSTR Mem(const Buf& b) { return reinterpret_cast<LPCSTR>(b.data()); }
+
+// SDL's dummy driver plays in real time into nothing: never the machine's sound card.
+[[maybe_unused]] const bool kDummy = setenv("SDL_AUDIODRIVER", "dummy", 1) == 0 && unsetenv("CASINO_SOUND") == 0;
+}  // namespace
+
+TEST(SdlDevice, EffectsKeepTheirTiming) {
+  ASSERT_EQ(media::CurrentBackend(), media::Backend::Sdl);
+  Buf w16 = Wave(11025, 16, 1, 5513);
+  auto t0 = Clock::now();
+  ASSERT_TRUE(PlaySound(Mem(w16), nullptr, SND_MEMORY | SND_NODEFAULT | SND_SYNC));
+  EXPECT_GE(Since(t0), 0.45);
+  EXPECT_LT(Since(t0), 3.0);
+
+  Buf loop = Wave(22050, 8, 2, 2205);
+  ASSERT_TRUE(PlaySound(Mem(loop), nullptr, SND_MEMORY | SND_ASYNC | SND_LOOP));
+  ASSERT_TRUE(PlaySound(Mem(w16), nullptr, SND_MEMORY | SND_ASYNC));
+  EXPECT_FALSE(media::CurrentEffect().looped);
+  waveOutSetVolume(nullptr, 0x40004000u);
+  PlaySound(nullptr, nullptr, 0);
+  EXPECT_FALSE(media::CurrentEffect().playing);
+}
+
+TEST(SdlDevice, MidiPlaysThroughTheSynthesiser) {
+  if (!std::filesystem::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")) GTEST_SKIP() << "no sound font";
+  Buf file = MusicFile(Piece(1), 9999, "Lobby");
+  unsigned id = 0;
+  ASSERT_EQ(media::OpenSequence(media::Bytes(file), &id), media::Result::Ok);
+  media::SequenceStatus st;
+  ASSERT_EQ(media::GetSequenceStatus(id, &st), media::Result::Ok);
+  EXPECT_TRUE(st.port) << "FluidSynth refused the MIDI data";
+  EXPECT_EQ(st.lengthMs, 500u);
+
+  std::mutex mu;
+  std::condition_variable cv;
+  std::vector<media::Notice> got;
+  auto t0 = Clock::now();
+  ASSERT_EQ(media::PlaySequence(id, 0u,
+                                [&](media::Notice n) {
+                                  std::lock_guard lk(mu);
+                                  got.push_back(n);
+                                  cv.notify_all();
+                                }),
+            media::Result::Ok);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  media::PauseSequence(id);
+  media::PlaySequence(id, std::nullopt, [&](media::Notice n) {
+    std::lock_guard lk(mu);
+    got.push_back(n);
+    cv.notify_all();
+  });
+  std::unique_lock lk(mu);
+  ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(5), [&] { return got.size() == 2; }));
+  EXPECT_EQ(got[0], media::Notice::Aborted);
+  EXPECT_EQ(got[1], media::Notice::Successful);
+  EXPECT_GE(Since(t0), 0.45);
+  lk.unlock();
+  EXPECT_EQ(media::CloseSequence(id), media::Result::Ok);
+}
+
+TEST(SdlDevice, ShutdownClosesEverythingAndTheDeviceReopens) {
+  Buf file = Piece(8);
+  unsigned id = 0;
+  ASSERT_EQ(media::OpenSequence(media::Bytes(file), &id), media::Result::Ok);
+  media::PlaySequence(id, 0u, nullptr);
+  Buf loop = Wave(11025, 8, 1, 1102);
+  PlaySound(Mem(loop), nullptr, SND_MEMORY | SND_ASYNC | SND_LOOP);
+  media::Shutdown();
+  EXPECT_TRUE(media::OpenSequences().empty());
+  EXPECT_FALSE(media::CurrentEffect().playing);
+  EXPECT_EQ(media::CurrentBackend(), media::Backend::Sdl);
+  ASSERT_EQ(media::OpenSequence(media::Bytes(file), &id), media::Result::Ok);
+  media::Shutdown();
+}
