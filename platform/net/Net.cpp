@@ -9,6 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <stop_token>
+#include <functional>
+
+#include "platform/base/Thread.h"
 
 namespace platform::net {
 namespace {
@@ -131,6 +136,8 @@ struct RequestState {
   std::string buffer;  // received, not yet read: buffer[readPos..]
   std::size_t readPos = 0;
   curl_slist* headers = nullptr;
+  // A platform thread that is abandoned (TerminateThread) cancels the request it runs.
+  std::optional<std::stop_callback<std::function<void()>>> onThreadStop;
 
   Error error = Error::None;
   std::string errorText;
@@ -259,6 +266,7 @@ struct RequestState {
   }
 
   void Reset() {
+    onThreadStop.reset();
     Release();
     phase = Phase::Idle;
     connected = headersDone = transferDone = paused = false;
@@ -273,6 +281,10 @@ struct RequestState {
     Reset();
     error = Error::None;
     errorText.clear();
+    onThreadStop.emplace(platform::base::CurrentStopToken(), std::function<void()>([this] {
+                           cancelled.store(true);
+                           WakeUp();
+                         }));
     if (cancelled.load()) return Fail(Error::Cancelled);
     if (!s->easy || !s->multi) return Fail(Error::NoSession);
     std::string url(urlView);
@@ -416,7 +428,7 @@ struct Request::Impl : RequestState {
 
 Request::Request(Session& session) : impl_(std::make_unique<Impl>(session.impl_.get())) {}
 
-Request::~Request() { impl_->Release(); }
+Request::~Request() { impl_->Reset(); }
 
 bool Request::Open(std::string_view url, DWORD flags) { return impl_->Open(url, flags); }
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Thread.h"
 #include "platform/net/tests/TestServer.h"
 
 using namespace std::chrono_literals;
@@ -259,6 +260,27 @@ TEST_F(NetTest, SessionCancelEndsTheRequestUnderWayAndNotTheNext) {
   std::string body;
   EXPECT_TRUE(ReadAll(next, 4096, &body));
   EXPECT_TRUE(body == kTen);
+}
+
+TEST_F(NetTest, AbandonedThreadCancelsItsRequest) {
+  nettest::RawSocket silent;
+  silent.Listen(8);
+  Session session(Quick(60000, 60000));
+  Request r(session);
+  std::atomic<bool> opened{true};
+  HANDLE worker = platform::base::StartThread([&]() -> DWORD {
+    opened = r.Open(silent.Url("/x"));
+    return 0;
+  });
+  ASSERT_NE(worker, nullptr);
+  EXPECT_EQ(WaitForSingleObject(worker, 300), WAIT_TIMEOUT) << "the request should still be blocked";
+  auto at = Clock::now();
+  TerminateThread(worker, 1);
+  EXPECT_EQ(WaitForSingleObject(worker, 5000), WAIT_OBJECT_0);
+  EXPECT_LT(Ms(Clock::now() - at), 1000);
+  CloseHandle(worker);
+  EXPECT_FALSE(opened.load());
+  EXPECT_EQ(r.LastError(), Error::Cancelled);
 }
 
 TEST_F(NetTest, CancelBeforeOpenIsKept) {
