@@ -28,6 +28,8 @@ struct Object {
 
 HANDLE NewHandle(std::shared_ptr<Object> object);
 std::shared_ptr<Object> Lookup(HANDLE handle);
+bool AddReference(HANDLE handle);
+bool Release(HANDLE handle);
 template <class T>
 std::shared_ptr<T> LookupAs(HANDLE handle) {
   return std::dynamic_pointer_cast<T>(Lookup(handle));

@@ -168,6 +168,8 @@ bool CurrentThreadAbandoned() { return t_self && t_self->stop.stop_requested(); 
 
 int RunningThreadCount() { return g_running.load(); }
 
+HANDLE ShareHandle(HANDLE handle) { return detail::AddReference(handle) ? handle : nullptr; }
+
 Event::Event(bool manualReset, bool initiallySet) {
   auto object = std::make_shared<EventObject>();
   object->manualReset = manualReset;
@@ -235,12 +237,6 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
 }
 
 BOOL CloseHandle(HANDLE handle) { return detail::Release(handle) ? TRUE : FALSE; }
-
-BOOL DuplicateHandle(HANDLE source, HANDLE* target) {
-  if (!target || !detail::AddReference(source)) return FALSE;
-  *target = source;
-  return TRUE;
-}
 
 DWORD ResumeThread(HANDLE thread) {
   auto self = detail::LookupAs<ThreadObject>(thread);

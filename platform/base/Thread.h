@@ -46,6 +46,11 @@ PLATFORM_API HANDLE StartThread(std::function<DWORD()> fn, bool suspended = fals
 PLATFORM_API std::stop_token CurrentStopToken();
 PLATFORM_API bool CurrentThreadAbandoned();
 
+// Another reference to the object of a handle (closed with CloseHandle on its own);
+// null for a bad handle. A control keeps one to wait on its thread after the thread
+// object has deleted itself.
+PLATFORM_API HANDLE ShareHandle(HANDLE handle);
+
 // Platform threads that have not yet returned, abandoned ones included.
 PLATFORM_API int RunningThreadCount();
 
@@ -73,8 +78,11 @@ class PLATFORM_API Event {
 using AFX_THREADPROC = UINT (*)(LPVOID);
 
 // The class library's thread object. With m_bAutoDelete TRUE (the default) the object
-// deletes itself when its thread ends; to wait on m_hThread safely afterwards, start it
-// CREATE_SUSPENDED, set m_bAutoDelete to FALSE, ResumeThread, and delete it yourself.
+// deletes itself (closing m_hThread) when its thread ends, which may be before
+// AfxBeginThread has returned. To wait on the thread later, start it CREATE_SUSPENDED,
+// then either set m_bAutoDelete to FALSE (and delete the object after the wait) or keep
+// platform::base::ShareHandle(m_hThread) (and CloseHandle it after the wait), then
+// ResumeThread.
 class PLATFORM_API CWinThread {
  public:
   CWinThread();
@@ -97,7 +105,6 @@ PLATFORM_API CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int p
 // WAIT_FAILED for a bad handle.
 PLATFORM_API DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 PLATFORM_API BOOL CloseHandle(HANDLE handle);
-PLATFORM_API BOOL DuplicateHandle(HANDLE source, HANDLE* target);  // another reference to the same object
 PLATFORM_API DWORD ResumeThread(HANDLE thread);
 PLATFORM_API BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 // No thread can be killed. TerminateThread abandons the thread instead: its stop token

@@ -51,7 +51,13 @@ void BeforeBlocking(DWORD milliseconds) {
 using namespace platform::base;
 
 DWORD timeGetTime() { return ReadTick(); }
-DWORD GetTickCount() { return ReadTick(); }
+
+// The system clock ticks at 64 Hz: the tick count moves in steps of 15 or 16 ms, and code
+// that waits for it to change (the lobby's dissolve) is paced by that.
+DWORD GetTickCount() {
+  std::uint64_t ms = ReadTick();
+  return DWORD((ms * 64 / 1000) * 1000 / 64);
+}
 
 BOOL MessageBeep(UINT type) {
   if (BeepHook hook = g_beepHook.load(std::memory_order_acquire)) hook(type);

@@ -32,7 +32,8 @@ PLATFORM_API void SetVersion(DWORD version);
 
 }  // namespace platform::base
 
-// The platform's own names, as the system's code calls them.
+// The platform's own names, as the system's code calls them. timeGetTime counts every
+// millisecond; GetTickCount moves with the 64 Hz system clock (steps of 15 or 16 ms).
 PLATFORM_API DWORD timeGetTime();
 PLATFORM_API DWORD GetTickCount();
 PLATFORM_API void Sleep(DWORD milliseconds);

@@ -4,6 +4,7 @@
 
 #include "TempDir.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Files.h"
 #include "platform/base/IniFile.h"
 
 using namespace platform::base;
@@ -95,4 +96,27 @@ TEST_F(Paths, InitializationFileIntegers) {
     EXPECT_EQ(GetPrivateProfileInt(c.section, c.key, c.def, file.c_str()), c.value) << c.section << "/" << c.key;
   EXPECT_EQ(GetPrivateProfileInt("Patches", "Count", 5, (sys + "\\nofile.ini").c_str()), 5u);
   EXPECT_EQ(ReadIniString(file, "patches", "COUNT").value_or("?"), "3");
+}
+
+TEST_F(Paths, FileCallsTakeSystemPaths) {
+  const std::string music = sys + "\\SOUNDS\\music";
+  std::FILE* f = OpenFile(music + "\\song.mus", "rb");
+  ASSERT_NE(f, nullptr);
+  char bytes[4] = {};
+  EXPECT_EQ(std::fread(bytes, 1, 3, f), 3u);
+  std::fclose(f);
+  EXPECT_STREQ(bytes, "abc");
+  EXPECT_EQ(_access((music + "\\SONG.MUS").c_str(), 0), 0);
+  EXPECT_EQ(_access((music + "\\none").c_str(), 0), -1);
+  EXPECT_EQ(GetFileAttributes(music.c_str()), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributes((music + "\\none").c_str()), INVALID_FILE_ATTRIBUTES);
+  // Rename never replaces an existing file; delete, then rename.
+  EXPECT_FALSE(MoveFile((music + "\\a.MUS").c_str(), (music + "\\B.mus").c_str()));
+  EXPECT_TRUE(DeleteFile((music + "\\B.MUS").c_str()));
+  EXPECT_TRUE(MoveFile((music + "\\a.MUS").c_str(), (music + "\\b.mus").c_str()));
+  EXPECT_FALSE(FileExists(music + "\\a.mus"));
+  EXPECT_TRUE(FileExists(music + "\\b.mus"));
+  EXPECT_FALSE(DeleteFile(music.c_str()));  // a folder is no file
+  char small[2];
+  EXPECT_GT(GetCurrentDirectory(sizeof small, small), DWORD(sizeof small));
 }

@@ -130,7 +130,8 @@ TEST(Thread, EventsManualAndAuto) {
   EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_TIMEOUT);
   EXPECT_FALSE(SetEvent(waiter));  // a thread is no event
   HANDLE copy = nullptr;
-  EXPECT_TRUE(DuplicateHandle(manual, &copy));
+  copy = ShareHandle(manual);
+  EXPECT_EQ(copy, manual);
   CloseHandle(manual);
   EXPECT_EQ(WaitForSingleObject(copy, 0), WAIT_TIMEOUT);  // still alive through the copy
   for (HANDLE h : {autoEvent, copy, waiter}) CloseHandle(h);
