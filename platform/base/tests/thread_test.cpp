@@ -89,6 +89,18 @@ TEST(Thread, AutoDeleteObjectGoesWithItsThread) {
   // The object deletes itself (a leak here fails the sanitizer build); wait for the count.
   for (int i = 0; i < 3000 && RunningThreadCount() != 0; ++i) Sleep(10);
   EXPECT_EQ(RunningThreadCount(), 0);
+
+  // A shared handle taken while the thread is held outlives the self-deleting object.
+  CWinThread* held = AfxBeginThread([](LPVOID) -> UINT { return 9; }, nullptr, THREAD_PRIORITY_NORMAL, 0,
+                                    CREATE_SUSPENDED);
+  HANDLE kept = ShareHandle(held->m_hThread);
+  ASSERT_NE(kept, nullptr);
+  held->ResumeThread();
+  EXPECT_EQ(WaitForSingleObject(kept, 30000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(kept, &code));
+  EXPECT_EQ(code, 9u);
+  EXPECT_TRUE(CloseHandle(kept));
 }
 
 namespace {
