@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluidsynth timgm6mb-soundfont
-  libcurl4-openssl-dev libfreetype-dev libfontconfig-dev fontconfig
+  libcurl4-openssl-dev ca-certificates libfreetype-dev libfontconfig-dev fontconfig
   fonts-liberation fonts-liberation2
   libsqlite3-dev sqlite3 libpng-dev libcpp-httplib-dev libssl-dev
   espeak-ng sox
