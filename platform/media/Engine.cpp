@@ -203,7 +203,13 @@ void Shutdown() {
     clock = std::move(e.clock);
     e.out.reset();
   }
-  if (clock.joinable()) clock.join();
+  if (clock.joinable()) {
+    // From a notice the media thread cannot wait for itself; it ends at its next look.
+    if (clock.get_id() == std::this_thread::get_id())
+      clock.detach();
+    else
+      clock.join();
+  }
   Deliver(fired);
 }
 

@@ -161,6 +161,12 @@ MMRESULT GetVolume(const void* handle, LPDWORD out, DWORD (*get)()) {
   return MMSYSERR_NOERROR;
 }
 
+MMRESULT SetVolume(const void* handle, DWORD volume, void (*set)(std::uint16_t, std::uint16_t)) {
+  if (handle) return MMSYSERR_INVALHANDLE;
+  set(LOWORD(volume), HIWORD(volume));
+  return MMSYSERR_NOERROR;
+}
+
 }  // namespace
 
 BOOL PlaySound(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
@@ -212,9 +218,7 @@ MMRESULT waveOutGetVolume(HWAVEOUT hwo, LPDWORD pdwVolume) {
 }
 
 MMRESULT waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume) {
-  if (hwo) return MMSYSERR_INVALHANDLE;
-  media::SetEffectVolume(LOWORD(dwVolume), HIWORD(dwVolume));
-  return MMSYSERR_NOERROR;
+  return SetVolume(hwo, dwVolume, &media::SetEffectVolume);
 }
 
 MMRESULT midiOutGetVolume(HMIDIOUT hmo, LPDWORD pdwVolume) {
@@ -222,7 +226,5 @@ MMRESULT midiOutGetVolume(HMIDIOUT hmo, LPDWORD pdwVolume) {
 }
 
 MMRESULT midiOutSetVolume(HMIDIOUT hmo, DWORD dwVolume) {
-  if (hmo) return MMSYSERR_INVALHANDLE;
-  media::SetMusicVolume(LOWORD(dwVolume), HIWORD(dwVolume));
-  return MMSYSERR_NOERROR;
+  return SetVolume(hmo, dwVolume, &media::SetMusicVolume);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small WAVE and MIDI images built in the tests, byte by byte.
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -9,6 +10,11 @@
 namespace fixtures {
 
 using Buf = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+inline double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+// SND_MEMORY takes the bytes where a name would go.
+inline const char* Mem(const Buf& b) { return reinterpret_cast<const char*>(b.data()); }
 
 inline void Put32(Buf& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));

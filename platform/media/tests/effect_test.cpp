@@ -10,12 +10,9 @@
 
 using namespace fixtures;
 namespace media = platform::media;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-LPCSTR Mem(const Buf& b) { return reinterpret_cast<LPCSTR>(b.data()); }
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 constexpr DWORD kAsync = SND_MEMORY | SND_NODEFAULT | SND_ASYNC;

@@ -14,11 +14,8 @@
 
 using namespace fixtures;
 namespace media = platform::media;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-LPCSTR Mem(const Buf& b) { return reinterpret_cast<LPCSTR>(b.data()); }
 
 // SDL's dummy driver plays in real time into nothing: never the machine's sound card.
 [[maybe_unused]] const bool kDummy = setenv("SDL_AUDIODRIVER", "dummy", 1) == 0 && unsetenv("CASINO_SOUND") == 0;
