@@ -86,13 +86,15 @@ class NetTest : public ::testing::Test {
         return false;
       });
     });
-    server->Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ten"); });
-    server->Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/passwd");
-    });
-    server->Get("/redirect-ftp", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("ftp://127.0.0.1/x");
-    });
+    // Redirects with a page of their own, which is not part of the answer.
+    for (auto [path, target] : {std::pair{"/redirect", "/ten"},
+                                {"/redirect-file", "file:///etc/passwd"},
+                                {"/redirect-ftp", "ftp://127.0.0.1/x"}}) {
+      server->Get(path, [target = std::string(target)](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(target);
+        res.set_content("moved", "text/plain");
+      });
+    }
     server->Get("/cache-control", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Cache-Control"), "text/plain");
     });
