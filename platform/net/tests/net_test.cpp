@@ -172,19 +172,6 @@ TEST_F(NetTest, RefusedConnectionFailsAtOnce) {
   EXPECT_EQ(r.Read(&c, 1), -1);
 }
 
-TEST_F(NetTest, ServerThatNeverAnswersHitsTheStallTimeout) {
-  nettest::RawSocket silent;
-  silent.Listen(8);  // connections complete, nobody reads or answers
-  Session session(Quick(300, 5000));
-  Request r(session);
-  auto start = Clock::now();
-  EXPECT_FALSE(r.Open(silent.Url("/x")));
-  long took = Ms(Clock::now() - start);
-  EXPECT_EQ(r.LastError(), Error::Stalled) << r.LastErrorText();
-  EXPECT_GE(took, 250);
-  EXPECT_LT(took, 10000);
-}
-
 TEST_F(NetTest, BodyThatStopsHitsTheStallTimeoutAfterItsData) {
   Session session(Quick(300, 5000));
   Request r(session);
@@ -198,18 +185,32 @@ TEST_F(NetTest, BodyThatStopsHitsTheStallTimeoutAfterItsData) {
   EXPECT_LT(Ms(Clock::now() - start), 10000);
 }
 
-TEST_F(NetTest, ConnectionWithNoAnswerHitsTheConnectTimeout) {
+TEST_F(NetTest, SilentServersHitTheirTimeout) {
+  nettest::RawSocket silent;
+  silent.Listen(8);  // connections complete, nobody reads or answers
   nettest::RawSocket full;
   full.Listen(0);
-  ASSERT_TRUE(full.FillBacklog());
-  Session session(Quick(30000, 300));
-  Request r(session);
-  auto start = Clock::now();
-  EXPECT_FALSE(r.Open(full.Url("/x")));
-  long took = Ms(Clock::now() - start);
-  EXPECT_EQ(r.LastError(), Error::ConnectTimeout) << r.LastErrorText();
-  EXPECT_GE(took, 250);
-  EXPECT_LT(took, 10000);
+  ASSERT_TRUE(full.FillBacklog());  // further connections get no answer at all
+  struct Case {
+    const char* what;
+    nettest::RawSocket& server;
+    Settings settings;
+    Error expected;
+  } cases[] = {
+      {"connected, never answered", silent, Quick(300, 30000), Error::Stalled},
+      {"never connected", full, Quick(30000, 300), Error::ConnectTimeout},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session(c.settings);
+    Request r(session);
+    auto start = Clock::now();
+    EXPECT_FALSE(r.Open(c.server.Url("/x")));
+    long took = Ms(Clock::now() - start);
+    EXPECT_EQ(r.LastError(), c.expected) << r.LastErrorText();
+    EXPECT_GE(took, 250);
+    EXPECT_LT(took, 10000) << "the other, long time-out must not be the one that ends it";
+  }
 }
 
 // Cancels from another thread once the request has had time to block; returns how long
