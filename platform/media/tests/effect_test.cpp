@@ -45,20 +45,20 @@ TEST(Effects, WaitedSoundTakesItsLength) {
 }
 
 TEST(Effects, AsyncSoundReturnsAtOnceAndEndsAfterItsLength) {
-  Buf w = Wave(11025, 16, 1, 5513);
+  Buf w = Wave(11025, 16, 1, 11025);
   auto t0 = Clock::now();
   ASSERT_TRUE(PlaySound(Mem(w), nullptr, kAsync));
   EXPECT_LT(Since(t0), 0.4);
   media::EffectState st = media::CurrentEffect();
   EXPECT_TRUE(st.playing);
-  EXPECT_EQ(st.lengthMs, 500u);
-  SleepMs(1000);
+  EXPECT_EQ(st.lengthMs, 1000u);
+  SleepMs(1600);
   EXPECT_FALSE(media::CurrentEffect().playing);
 }
 
 TEST(Effects, NewSoundReplacesThePlayingOne) {
   Buf loop = Wave(22050, 16, 2, 2205);
-  Buf next = Wave(11025, 8, 1, 2205);  // 0.2 s
+  Buf next = Wave(11025, 8, 1, 6615);  // 0.6 s
   ASSERT_TRUE(PlaySound(Mem(loop), nullptr, kAsync | SND_LOOP));
   ASSERT_TRUE(PlaySound(Mem(next), nullptr, kAsync));
   media::EffectState st = media::CurrentEffect();
@@ -66,7 +66,7 @@ TEST(Effects, NewSoundReplacesThePlayingOne) {
   EXPECT_FALSE(st.looped);
   EXPECT_EQ(st.rate, 11025u);
   EXPECT_EQ(st.bits, 8u);
-  SleepMs(700);
+  SleepMs(1200);
   EXPECT_FALSE(media::CurrentEffect().playing) << "the replaced loop came back";
 }
 

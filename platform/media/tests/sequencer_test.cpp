@@ -167,7 +167,7 @@ TEST_F(Sequencer, RefusesWhatItCannotOpen) {
 
 TEST_F(Sequencer, EndOfPieceNoticeIsPostedToTheWindow) {
   Inbox inbox;
-  Write("Tune.mus", MusicFile(Piece(1), 9999, "Lobby"));
+  Write("Tune.mus", MusicFile(Piece(2), 9999, "Lobby"));
   MCIDEVICEID id;
   ASSERT_EQ(Open(SystemPath("Tune.mus"), &id), 0u);
   auto t0 = Clock::now();
@@ -181,10 +181,10 @@ TEST_F(Sequencer, EndOfPieceNoticeIsPostedToTheWindow) {
   EXPECT_EQ(end->message, MM_MCINOTIFY);
   EXPECT_EQ(end->lParam, LPARAM(id));
   double s = std::chrono::duration<double>(end->at - t0).count();
-  EXPECT_GE(s, 0.45);
-  EXPECT_LT(s, 4.0);
+  EXPECT_GE(s, 0.95);
+  EXPECT_LT(s, 5.0);
   EXPECT_EQ(Status(id, MCI_STATUS_MODE), MCI_MODE_STOP);
-  EXPECT_EQ(Status(id, MCI_STATUS_POSITION), 500u);
+  EXPECT_EQ(Status(id, MCI_STATUS_POSITION), 1000u);
   EXPECT_EQ(inbox.Codes(), std::vector<WPARAM>{MCI_NOTIFY_SUCCESSFUL});
 }
 
@@ -223,7 +223,7 @@ TEST_F(Sequencer, ReceiverMayPlayAgainFromItsNotice) {
 }
 
 TEST_F(Sequencer, PauseAndResumeShiftTheEnd) {
-  Buf piece = Midi(0, 100, {Track({NoteOn(0), NoteOff(120), EndOfTrack()})});  // 600 ms
+  Buf piece = Midi(0, 100, {Track({NoteOn(0), NoteOff(240), EndOfTrack()})});  // 1200 ms
   unsigned id = 0;
   ASSERT_EQ(media::OpenSequence(media::Bytes(piece), &id), media::Result::Ok);
   Notices first, second;
@@ -239,7 +239,7 @@ TEST_F(Sequencer, PauseAndResumeShiftTheEnd) {
   EXPECT_EQ(st.mode, media::Mode::Paused);
   std::uint32_t pausedAt = st.positionMs;
   EXPECT_GE(pausedAt, 150u);
-  EXPECT_LT(pausedAt, 600u);
+  EXPECT_LT(pausedAt, 1200u);
   SleepMs(500);
   media::GetSequenceStatus(id, &st);
   EXPECT_EQ(st.positionMs, pausedAt) << "a paused piece moved on";
@@ -249,8 +249,8 @@ TEST_F(Sequencer, PauseAndResumeShiftTheEnd) {
   ASSERT_TRUE(second.WaitCount(1));
   EXPECT_EQ(second.got[0].first, media::Notice::Successful);
   double afterResume = std::chrono::duration<double>(second.got[0].second - resumed).count();
-  EXPECT_GE(afterResume, (600 - pausedAt) / 1000.0 - 0.05);
-  EXPECT_GE(std::chrono::duration<double>(second.got[0].second - t0).count(), 1.05);
+  EXPECT_GE(afterResume, (1200 - pausedAt) / 1000.0 - 0.05);
+  EXPECT_GE(std::chrono::duration<double>(second.got[0].second - t0).count(), 1.65);
 }
 
 TEST_F(Sequencer, StopSeekCloseAbortAndAnotherPlaySupersedes) {
