@@ -120,3 +120,11 @@ TEST_F(Paths, FileCallsTakeSystemPaths) {
   char small[2];
   EXPECT_GT(GetCurrentDirectory(sizeof small, small), DWORD(sizeof small));
 }
+
+TEST_F(Paths, InstallationFolderFromSetting) {
+  // Read once per process: set before the first use (each case runs in its own process).
+  ::setenv("CASINO_DIR", (dir.path + "/").c_str(), 1);
+  EXPECT_EQ(InstallDir(), dir.path);
+  EXPECT_EQ(PathInInstall("SOUNDS\\Music\\a.mus").value_or(""), dir.path + "/Sounds/Music/A.mus");
+  EXPECT_FALSE(PathInInstall("..\\outside").has_value());
+}
