@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/Paths.h"
 #include "platform/media/Output.h"
 
 namespace platform::media {
@@ -260,9 +261,8 @@ EffectState CurrentEffect() {
 // --- Sequencer
 
 Result OpenSequence(const std::string& path, unsigned* id) {
-  std::string file = ResolveFilePath(path);
-  if (file.empty()) return Result::FileNotFound;
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!base::FileExists(path)) return Result::FileNotFound;
+  std::ifstream in(base::NativePath(path), std::ios::binary | std::ios::ate);
   if (!in) return Result::FileNotFound;
   std::streamoff size = in.tellg();
   if (size <= 0 || std::uintmax_t(size) > kMaxMidiFile) return Result::InvalidFile;

@@ -29,9 +29,6 @@ std::unique_ptr<Output> OpenSilentOutput();
 // Null when SDL has no audio device to give.
 std::unique_ptr<Output> OpenSdlOutput();
 
-// A path in the system's form turned into an existing file's path here, or empty.
-std::string ResolveFilePath(const std::string& path);
-
 // The hooks of Media.h, called without any media lock held.
 bool PostNotice(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 Bytes FindWaveResource(HMODULE module, const char* name);

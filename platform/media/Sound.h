@@ -7,9 +7,6 @@
 #include "platform/Export.h"
 #include "platform/base/Types.h"
 
-using LPCSTR = const char*;
-using LPDWORD = DWORD*;
-using DWORD_PTR = std::uintptr_t;
 using MMRESULT = UINT;
 using MCIERROR = DWORD;
 using MCIDEVICEID = UINT;

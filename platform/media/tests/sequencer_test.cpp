@@ -151,7 +151,9 @@ TEST_F(Sequencer, RefusesWhatItCannotOpen) {
   Write("Empty.mus", MusicFile(Midi(0, 96, {Track({EndOfTrack()})}), 1, "Nothing"));
   std::string tune = Write("Tune.mus", MusicFile(Piece(1), 1, "T"));
   MCIDEVICEID id;
+  fs::create_directory(dir_ / "Sounds" / "Music" / "Folder.mus");
   EXPECT_EQ(Open(SystemPath("Missing.mus"), &id), MCIERR_FILE_NOT_FOUND);
+  EXPECT_EQ(Open(SystemPath("Folder.mus"), &id), MCIERR_FILE_NOT_FOUND);
   EXPECT_EQ(Open(SystemPath("Noise.mus"), &id), MCIERR_INVALID_FILE);
   EXPECT_EQ(Open(SystemPath("Empty.mus"), &id), MCIERR_INVALID_FILE) << "a piece of no length would spin a loop";
   EXPECT_EQ(Open(tune, &id, "waveaudio"), MCIERR_INVALID_DEVICE_NAME);
