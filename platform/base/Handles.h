@@ -26,6 +26,7 @@ struct Object {
   }
 };
 
+// A new handle (one reference) for a new object.
 HANDLE NewHandle(std::shared_ptr<Object> object);
 std::shared_ptr<Object> Lookup(HANDLE handle);
 bool AddReference(HANDLE handle);

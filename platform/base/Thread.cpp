@@ -16,6 +16,7 @@ namespace {
 
 struct Table {
   std::mutex mutex;
+  std::uintptr_t last = 0x1000;  // handle values are never reused, so a stale one is refused
   // Handle value -> object and how many handles name it.
   std::unordered_map<HANDLE, std::pair<std::shared_ptr<Object>, int>> entries;
 };
@@ -27,12 +28,11 @@ Table& Handles() {
 }  // namespace
 
 HANDLE NewHandle(std::shared_ptr<Object> object) {
-  HANDLE h = object.get();
   Table& t = Handles();
   std::lock_guard lock(t.mutex);
-  auto& e = t.entries[h];
-  e.first = std::move(object);
-  e.second += 1;
+  t.last += 4;
+  HANDLE h = reinterpret_cast<HANDLE>(t.last);
+  t.entries[h] = {std::move(object), 1};
   return h;
 }
 
