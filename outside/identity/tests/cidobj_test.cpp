@@ -13,6 +13,16 @@ CCIDObj::~CCIDObj() {}
 
 namespace id = casino::identity;
 
+// The test's environment names the installation and the sources; the build's paths stand in.
+inline std::string InstallDir() {
+  const char* d = std::getenv("CASINO_DIR");
+  return d && *d ? d : CASINO_DIR_FALLBACK;
+}
+inline std::string SourceDir() {
+  const char* d = std::getenv("CASINO_SOURCE_DIR");
+  return d && *d ? d : CASINO_SOURCE_DIR_FALLBACK;
+}
+
 namespace {
 
 std::string Decoded(CCIDObj& cid, const char* encoded) {
@@ -31,7 +41,7 @@ TEST(CIDObj, ReadsTheInstalledDataFile) {
   ASSERT_TRUE(cid.IsLoaded()) << cid.GetLoadError();
   id::Identity d;
   std::string error;
-  ASSERT_TRUE(id::Load(std::string(std::getenv("CASINO_DIR")) + "/identity.dat", d, error)) << error;
+  ASSERT_TRUE(id::Load(InstallDir() + "/identity.dat", d, error)) << error;
   EXPECT_STREQ(cid.GetFullName(), d.fullName.c_str());
   EXPECT_STREQ(cid.GetAddress(0), d.address[0].c_str());
   EXPECT_STREQ(cid.GetAddress(1), d.address[1].c_str());
@@ -84,7 +94,7 @@ TEST(CIDObj, OwnDataFileAndMissingFile) {
   std::string path = std::string(dir) + "/identity.dat";
   id::Identity d;
   std::string error;
-  ASSERT_TRUE(id::Load(std::string(std::getenv("CASINO_DIR")) + "/identity.dat", d, error)) << error;
+  ASSERT_TRUE(id::Load(InstallDir() + "/identity.dat", d, error)) << error;
   d.site = 2;
   d.fullName = "Other Casino";
   std::ofstream(path) << id::Write(d);

@@ -10,12 +10,22 @@
 
 namespace id = casino::identity;
 
+// The test's environment names the installation and the sources; the build's paths stand in.
+inline std::string InstallDir() {
+  const char* d = std::getenv("CASINO_DIR");
+  return d && *d ? d : CASINO_DIR_FALLBACK;
+}
+inline std::string SourceDir() {
+  const char* d = std::getenv("CASINO_SOURCE_DIR");
+  return d && *d ? d : CASINO_SOURCE_DIR_FALLBACK;
+}
+
 namespace {
 
-std::string Installed() { return std::string(std::getenv("CASINO_DIR")) + "/identity.dat"; }
+std::string Installed() { return InstallDir() + "/identity.dat"; }
 
 std::map<std::string, std::string> SourceValues() {
-  std::ifstream in(std::string(std::getenv("CASINO_SOURCE_DIR")) + "/outside/identity/identity.in");
+  std::ifstream in(SourceDir() + "/outside/identity/identity.in");
   std::map<std::string, std::string> v;
   std::string line;
   while (std::getline(in, line)) {

@@ -1,0 +1,97 @@
+// casino-server: the stand-in game server (README.md: command line, files, protocol).
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "outside/server/src/Options.h"
+#include "outside/server/src/Server.h"
+
+using namespace casino::server;
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: casino-server [--host H] [--port P] [--db FILE] [--identity FILE] [--config FILE]\n"
+               "                     [--files DIR] [--signing-key FILE] [--threads N] [--sync full|normal]\n"
+               "                     [--redirect] [--test-game] [--fault KIND[=ARG][@WHERE]]...\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir = ProgramDir();
+  ServerOptions o;
+  o.db = dir + "server/ledger.db";
+  o.identity = dir + "identity.dat";
+  if (Exists(dir + "server/casino-server.conf")) o.config = dir + "server/casino-server.conf";
+  if (Exists(dir + "server/files")) o.files = dir + "server/files";
+  if (Exists(dir + "../server-keys/download.key")) o.signingKey = dir + "../server-keys/download.key";
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--host" && value(o.host)) continue;
+    if (a == "--db" && value(o.db)) continue;
+    if (a == "--identity" && value(o.identity)) continue;
+    if (a == "--config" && value(o.config)) continue;
+    if (a == "--files" && value(o.files)) continue;
+    if (a == "--signing-key" && value(o.signingKey)) continue;
+    if (a == "--redirect") { o.redirect = true; continue; }
+    if (a == "--test-game") { o.testGame = true; continue; }
+    if ((a == "--port" || a == "--threads") && value(v)) {
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (*end || n < 0 || n > 65535) return Usage();
+      (a == "--port" ? o.port : o.threads) = static_cast<int>(n);
+      continue;
+    }
+    if (a == "--sync" && value(v) && (v == "full" || v == "normal")) {
+      o.fullSync = v == "full";
+      continue;
+    }
+    if (a == "--fault" && value(v)) {
+      Fault f;
+      std::string error;
+      if (!ParseFault(v, f, error)) {
+        std::cerr << "casino-server: " << error << "\n";
+        return 2;
+      }
+      o.faults.push_back(f);
+      continue;
+    }
+    return Usage();
+  }
+  if (o.db.rfind(dir + "server/", 0) == 0 && !Exists(dir + "server")) {
+    std::cerr << "casino-server: no folder " << dir << "server for the ledger; give --db\n";
+    return 1;
+  }
+
+  // Signals are taken by this thread alone, so the workers never see them.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  CasinoServer server;
+  std::string error;
+  if (!server.Start(o, error)) {
+    std::cerr << "casino-server: " << error << "\n";
+    return 1;
+  }
+  std::printf("listening on %s:%d\n", o.host.c_str(), server.Port());
+  std::fflush(stdout);
+  int sig = 0;
+  sigwait(&stop, &sig);
+  server.Stop();
+  return 0;
+}

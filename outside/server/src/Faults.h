@@ -1,0 +1,27 @@
+#pragma once
+// The fault mode for tests: "--fault KIND[=ARG][@WHERE]" on the command line, several allowed.
+//   delay=MS     wait MS milliseconds, then answer normally
+//   drop         close the connection without an answer
+//   http=STATUS  answer with that HTTP status and an error page
+//   truncate     announce the whole reply but send only its first half
+//   malformed    answer with a text that holds no pairs
+//   no-ok        answer without the "iOk" pair
+// WHERE is "handshake", "files", or a request name ("establish", "open", ...); without it the
+// fault applies to every request.
+#include <string>
+#include <string_view>
+
+namespace casino::server {
+
+struct Fault {
+  enum class Kind { Delay, Drop, Http, Truncate, Malformed, NoOk };
+  Kind kind = Kind::Delay;
+  int arg = 0;
+  std::string where;
+
+  bool Applies(std::string_view what) const { return where.empty() || where == what; }
+};
+
+bool ParseFault(std::string_view spec, Fault& out, std::string& error);
+
+}  // namespace casino::server

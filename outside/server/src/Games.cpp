@@ -1,0 +1,83 @@
+#include "outside/server/src/Games.h"
+
+#include <charconv>
+
+namespace casino::server {
+
+std::optional<Session> GameContext::RequireSession(Reply& reply) {
+  const std::string* conn = query.Get("sConn");
+  const std::string* user = query.Get("sUsername");
+  std::optional<Session> s;
+  if (conn && !conn->empty()) s = sessions.Use(*conn, user);
+  if (!s) reply = Refusal("Your session has ended. Please log in again.");
+  return s;
+}
+
+std::optional<long long> GameContext::Number(const char* name, long long min, long long max, Reply& reply) const {
+  const std::string* v = query.Get(name);
+  long long n = 0;
+  if (v) {
+    auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+    if (ec == std::errc() && end == v->data() + v->size() && !v->empty() && n >= min && n <= max) return n;
+  }
+  reply = Refusal(std::string("The value of ") + name + " is missing or out of range.");
+  return std::nullopt;
+}
+
+std::optional<long long> GameContext::Cents(const char* name, long long minCents, long long maxCents,
+                                            Reply& reply) const {
+  const std::string* v = query.Get(name);
+  if (v && !v->empty() && v->size() <= 15) {
+    std::string_view s = *v;
+    size_t dot = s.find('.');
+    std::string_view whole = s.substr(0, dot), frac = dot == std::string_view::npos ? "" : s.substr(dot + 1);
+    long long dollars = 0, cents = 0;
+    bool ok = !whole.empty() && frac.size() <= 2 && (dot == std::string_view::npos || !frac.empty());
+    if (ok) {
+      auto [e1, c1] = std::from_chars(whole.data(), whole.data() + whole.size(), dollars);
+      ok = c1 == std::errc() && e1 == whole.data() + whole.size() && whole.front() != '-';
+    }
+    if (ok && !frac.empty()) {
+      auto [e2, c2] = std::from_chars(frac.data(), frac.data() + frac.size(), cents);
+      ok = c2 == std::errc() && e2 == frac.data() + frac.size() && frac.front() != '-';
+      if (frac.size() == 1) cents *= 10;
+    }
+    if (ok) {
+      long long total = dollars * 100 + cents;
+      if (total >= minCents && total <= maxCents) return total;
+    }
+  }
+  reply = Refusal(std::string("The amount ") + name + " is missing or out of range.");
+  return std::nullopt;
+}
+
+namespace {
+
+class TestGame : public GameModule {
+ public:
+  std::vector<std::string> Requests() const override { return {"flip"}; }
+  void Handle(GameContext& ctx, Reply& reply) override {
+    auto session = ctx.RequireSession(reply);
+    if (!session) return;
+    auto stake = ctx.Number("iAmount", 1, 100000, reply);
+    if (!stake) return;
+    long long win = RandomBelow(2) ? 2 * *stake : 0;
+    long long balance = 0, round = 0;
+    LedgerResult r = ctx.ledger.Settle(session->account, *stake, win, "flip", "", &balance, &round);
+    if (r == LedgerResult::Insufficient) {
+      reply = Refusal("Not enough money in your account.");
+      return;
+    }
+    if (r != LedgerResult::Ok) {
+      reply = Refusal("The round could not be recorded.");
+      return;
+    }
+    reply.Int("iOk", 1).Int("iWin", win).Int("iBalance", balance).Int("iRound", round);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<GameModule> MakeTestGame() { return std::make_unique<TestGame>(); }
+
+}  // namespace casino::server

@@ -1,0 +1,470 @@
+#include "outside/server/src/Ledger.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include <ctime>
+#include <unordered_map>
+
+#include "outside/server/src/Random.h"
+
+namespace casino::server {
+namespace {
+
+constexpr int kHashIterations = 10000;
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+
+const char* const kSchema = R"(
+CREATE TABLE IF NOT EXISTS accounts(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  salt BLOB NOT NULL,
+  hash BLOB NOT NULL,
+  iterations INTEGER NOT NULL,
+  email TEXT NOT NULL DEFAULT '',
+  balance INTEGER NOT NULL DEFAULT 0,
+  card_status INTEGER NOT NULL DEFAULT 0,
+  payout TEXT NOT NULL DEFAULT '',
+  kind INTEGER NOT NULL DEFAULT 0,
+  created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS movements(
+  id INTEGER PRIMARY KEY,
+  at INTEGER NOT NULL,
+  from_id INTEGER NOT NULL REFERENCES accounts(id),
+  to_id INTEGER NOT NULL REFERENCES accounts(id),
+  amount INTEGER NOT NULL CHECK(amount > 0),
+  kind TEXT NOT NULL,
+  note TEXT NOT NULL DEFAULT '');
+CREATE INDEX IF NOT EXISTS movements_from ON movements(from_id);
+CREATE INDEX IF NOT EXISTS movements_to ON movements(to_id);
+CREATE TABLE IF NOT EXISTS messages(
+  id INTEGER PRIMARY KEY,
+  at INTEGER NOT NULL,
+  kind TEXT NOT NULL,
+  user TEXT NOT NULL,
+  verified INTEGER NOT NULL,
+  body TEXT NOT NULL);
+INSERT OR IGNORE INTO accounts(id, name, salt, hash, iterations, kind, created)
+  VALUES (1, '~house', x'', x'', 0, 1, 0), (2, '~bank', x'', x'', 0, 2, 0);
+)";
+
+std::string Hash(std::string_view password, const std::string& salt, int iterations) {
+  unsigned char out[kHashBytes];
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                    reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                    iterations, EVP_sha256(), sizeof out, out);
+  return std::string(reinterpret_cast<char*>(out), sizeof out);
+}
+
+long long Now() { return static_cast<long long>(std::time(nullptr)); }
+
+}  // namespace
+
+struct Ledger::Conn {
+  sqlite3* db = nullptr;
+  std::unordered_map<const char*, sqlite3_stmt*> stmts;
+
+  // A prepared statement kept for the connection's life, reset and unbound.
+  sqlite3_stmt* Stmt(const char* sql) {
+    auto it = stmts.find(sql);
+    if (it != stmts.end()) {
+      sqlite3_reset(it->second);
+      sqlite3_clear_bindings(it->second);
+      return it->second;
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) return nullptr;
+    stmts.emplace(sql, s);
+    return s;
+  }
+  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  ~Conn() {
+    for (auto& [sql, s] : stmts) sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+  }
+};
+
+// A connection borrowed from the pool for one operation.
+class Ledger::Use {
+ public:
+  explicit Use(Ledger& l) : l_(l), c_(l.Acquire()) {}
+  ~Use() {
+    if (c_) l_.Release(c_);
+  }
+  Conn* operator->() { return c_; }
+  Conn& operator*() { return *c_; }
+  explicit operator bool() const { return c_ != nullptr; }
+
+ private:
+  Ledger& l_;
+  Conn* c_;
+};
+
+namespace {
+
+void BindText(sqlite3_stmt* s, int i, std::string_view t) {
+  sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+}
+void BindBlob(sqlite3_stmt* s, int i, const std::string& b) {
+  sqlite3_bind_blob(s, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+}
+std::string Column(sqlite3_stmt* s, int i) {
+  const void* p = sqlite3_column_blob(s, i);
+  int n = sqlite3_column_bytes(s, i);
+  return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+
+const char* const kAccountColumns = "id, name, email, balance, card_status, payout, kind";
+
+void ReadAccount(sqlite3_stmt* s, Account* out) {
+  out->id = sqlite3_column_int64(s, 0);
+  out->name = Column(s, 1);
+  out->email = Column(s, 2);
+  out->balance = sqlite3_column_int64(s, 3);
+  out->cardStatus = sqlite3_column_int(s, 4);
+  out->payout = Column(s, 5);
+  out->kind = sqlite3_column_int(s, 6);
+}
+
+}  // namespace
+
+Ledger::~Ledger() {
+  for (Conn* c : all_) delete c;
+}
+
+Ledger::Conn* Ledger::Acquire() {
+  {
+    std::lock_guard<std::mutex> lock(poolMutex_);
+    if (!pool_.empty()) {
+      Conn* c = pool_.back();
+      pool_.pop_back();
+      return c;
+    }
+  }
+  auto* c = new Conn;
+  if (sqlite3_open_v2(path_.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    delete c;
+    return nullptr;
+  }
+  sqlite3_busy_timeout(c->db, 10000);
+  c->Exec("PRAGMA foreign_keys=ON");
+  c->Exec(fullSync_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  std::lock_guard<std::mutex> lock(poolMutex_);
+  all_.push_back(c);
+  return c;
+}
+
+void Ledger::Release(Conn* c) {
+  std::lock_guard<std::mutex> lock(poolMutex_);
+  pool_.push_back(c);
+}
+
+bool Ledger::Open(const std::string& path, bool fullSync, std::string& error) {
+  path_ = path;
+  fullSync_ = fullSync;
+  Use c(*this);
+  if (!c) {
+    error = "cannot open the ledger " + path;
+    return false;
+  }
+  char* msg = nullptr;
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  if (sqlite3_exec(c->db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &msg) != SQLITE_OK ||
+      sqlite3_exec(c->db, kSchema, nullptr, nullptr, &msg) != SQLITE_OK) {
+    error = std::string("ledger ") + path + ": " + (msg ? msg : sqlite3_errmsg(c->db));
+    sqlite3_free(msg);
+    return false;
+  }
+  return true;
+}
+
+LedgerResult Ledger::CreateAccount(std::string_view name, std::string_view password, std::string_view email,
+                                   long long* id) {
+  if (name.empty() || name.front() == '~') return LedgerResult::Invalid;
+  std::string salt(kSaltBytes, '\0');
+  RandomBytes(salt.data(), salt.size());
+  std::string hash = Hash(password, salt, kHashIterations);
+  Use c(*this);
+  if (!c) return LedgerResult::Failed;
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  sqlite3_stmt* s = c->Stmt(
+      "INSERT INTO accounts(name, salt, hash, iterations, email, created) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  if (!s) return LedgerResult::Failed;
+  BindText(s, 1, name);
+  BindBlob(s, 2, salt);
+  BindBlob(s, 3, hash);
+  sqlite3_bind_int(s, 4, kHashIterations);
+  BindText(s, 5, email);
+  sqlite3_bind_int64(s, 6, Now());
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_CONSTRAINT) return LedgerResult::Exists;
+  if (rc != SQLITE_DONE) return LedgerResult::Failed;
+  if (id) *id = sqlite3_last_insert_rowid(c->db);
+  return LedgerResult::Ok;
+}
+
+LedgerResult Ledger::CheckPassword(std::string_view name, std::string_view password, Account* out) {
+  std::string salt, hash;
+  int iterations = 0;
+  Account a;
+  {
+    Use c(*this);
+    if (!c) return LedgerResult::Failed;
+    static const std::string sql =
+        std::string("SELECT ") + kAccountColumns + ", salt, hash, iterations FROM accounts WHERE name = ?1 AND kind = 0";
+    sqlite3_stmt* s = c->Stmt(sql.c_str());
+    if (!s) return LedgerResult::Failed;
+    BindText(s, 1, name);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) {
+      // Spend the same time as for a real account, so a name cannot be told from a password.
+      Hash(password, std::string(kSaltBytes, '\0'), kHashIterations);
+      return LedgerResult::NoAccount;
+    }
+    if (rc != SQLITE_ROW) return LedgerResult::Failed;
+    ReadAccount(s, &a);
+    salt = Column(s, 7);
+    hash = Column(s, 8);
+    iterations = sqlite3_column_int(s, 9);
+    sqlite3_reset(s);
+  }
+  std::string got = Hash(password, salt, iterations);
+  if (got.size() != hash.size() || CRYPTO_memcmp(got.data(), hash.data(), got.size()) != 0)
+    return LedgerResult::WrongPassword;
+  if (out) *out = std::move(a);
+  return LedgerResult::Ok;
+}
+
+bool Ledger::Find(std::string_view name, Account* out) {
+  Use c(*this);
+  if (!c) return false;
+  static const std::string sql = std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE name = ?1";
+  sqlite3_stmt* s = c->Stmt(sql.c_str());
+  if (!s) return false;
+  BindText(s, 1, name);
+  bool found = sqlite3_step(s) == SQLITE_ROW;
+  if (found && out) ReadAccount(s, out);
+  sqlite3_reset(s);
+  return found;
+}
+
+bool Ledger::Get(long long id, Account* out) {
+  Use c(*this);
+  if (!c) return false;
+  static const std::string sql = std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE id = ?1";
+  sqlite3_stmt* s = c->Stmt(sql.c_str());
+  if (!s) return false;
+  sqlite3_bind_int64(s, 1, id);
+  bool found = sqlite3_step(s) == SQLITE_ROW;
+  if (found && out) ReadAccount(s, out);
+  sqlite3_reset(s);
+  return found;
+}
+
+bool Ledger::SetCardStatus(long long id, int status) {
+  Use c(*this);
+  if (!c) return false;
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  sqlite3_stmt* s = c->Stmt("UPDATE accounts SET card_status = ?2 WHERE id = ?1 AND kind = 0");
+  if (!s) return false;
+  sqlite3_bind_int64(s, 1, id);
+  sqlite3_bind_int(s, 2, status);
+  return sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(c->db) == 1;
+}
+
+bool Ledger::SetPayout(long long id, std::string_view payout) {
+  Use c(*this);
+  if (!c) return false;
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  sqlite3_stmt* s = c->Stmt("UPDATE accounts SET payout = ?2 WHERE id = ?1 AND kind = 0");
+  if (!s) return false;
+  sqlite3_bind_int64(s, 1, id);
+  BindText(s, 2, payout);
+  return sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(c->db) == 1;
+}
+
+// One entry and both balances, inside the caller's transaction.
+LedgerResult Ledger::MoveLocked(Conn& c, long long from, long long to, long long amount, std::string_view kind,
+                                std::string_view note, long long* id) {
+  if (amount <= 0 || from == to) return LedgerResult::Invalid;
+  sqlite3_stmt* s = c.Stmt("SELECT balance, kind FROM accounts WHERE id = ?1");
+  if (!s) return LedgerResult::Failed;
+  sqlite3_bind_int64(s, 1, from);
+  if (sqlite3_step(s) != SQLITE_ROW) return LedgerResult::NoAccount;
+  long long balance = sqlite3_column_int64(s, 0);
+  int fromKind = sqlite3_column_int(s, 1);
+  sqlite3_reset(s);
+  if (fromKind == 0 && balance < amount) return LedgerResult::Insufficient;
+  sqlite3_stmt* up = c.Stmt("UPDATE accounts SET balance = balance + ?2 WHERE id = ?1");
+  if (!up) return LedgerResult::Failed;
+  sqlite3_bind_int64(up, 1, from);
+  sqlite3_bind_int64(up, 2, -amount);
+  if (sqlite3_step(up) != SQLITE_DONE) return LedgerResult::Failed;
+  up = c.Stmt("UPDATE accounts SET balance = balance + ?2 WHERE id = ?1");
+  sqlite3_bind_int64(up, 1, to);
+  sqlite3_bind_int64(up, 2, amount);
+  if (sqlite3_step(up) != SQLITE_DONE || sqlite3_changes(c.db) != 1) return LedgerResult::NoAccount;
+  sqlite3_stmt* ins =
+      c.Stmt("INSERT INTO movements(at, from_id, to_id, amount, kind, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  if (!ins) return LedgerResult::Failed;
+  sqlite3_bind_int64(ins, 1, Now());
+  sqlite3_bind_int64(ins, 2, from);
+  sqlite3_bind_int64(ins, 3, to);
+  sqlite3_bind_int64(ins, 4, amount);
+  BindText(ins, 5, kind);
+  BindText(ins, 6, note);
+  if (sqlite3_step(ins) != SQLITE_DONE) return LedgerResult::Failed;
+  if (id) *id = sqlite3_last_insert_rowid(c.db);
+  return LedgerResult::Ok;
+}
+
+LedgerResult Ledger::Transfer(long long from, long long to, long long amount, std::string_view kind,
+                              std::string_view note, long long* movementId) {
+  Use c(*this);
+  if (!c) return LedgerResult::Failed;
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  if (!c->Exec("BEGIN IMMEDIATE")) return LedgerResult::Failed;
+  LedgerResult r = MoveLocked(*c, from, to, amount, kind, note, movementId);
+  if (r != LedgerResult::Ok || !c->Exec("COMMIT")) {
+    c->Exec("ROLLBACK");
+    return r == LedgerResult::Ok ? LedgerResult::Failed : r;
+  }
+  return r;
+}
+
+LedgerResult Ledger::Settle(long long player, long long stake, long long win, std::string_view game,
+                            std::string_view note, long long* balance, long long* roundId) {
+  if (stake < 0 || win < 0) return LedgerResult::Invalid;
+  Use c(*this);
+  if (!c) return LedgerResult::Failed;
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  if (!c->Exec("BEGIN IMMEDIATE")) return LedgerResult::Failed;
+  LedgerResult r = LedgerResult::Ok;
+  long long first = 0, second = 0;
+  if (stake > 0) r = MoveLocked(*c, player, kHouse, stake, game, note, &first);
+  if (r == LedgerResult::Ok && win > 0) r = MoveLocked(*c, kHouse, player, win, game, note, &second);
+  Account a;
+  if (r == LedgerResult::Ok) {
+    sqlite3_stmt* s = c->Stmt("SELECT balance FROM accounts WHERE id = ?1 AND kind = 0");
+    sqlite3_bind_int64(s, 1, player);
+    if (sqlite3_step(s) == SQLITE_ROW) a.balance = sqlite3_column_int64(s, 0);
+    else r = LedgerResult::NoAccount;
+    sqlite3_reset(s);
+  }
+  if (r != LedgerResult::Ok || !c->Exec("COMMIT")) {
+    c->Exec("ROLLBACK");
+    return r == LedgerResult::Ok ? LedgerResult::Failed : r;
+  }
+  if (balance) *balance = a.balance;
+  if (roundId) *roundId = first ? first : second;
+  return r;
+}
+
+std::vector<Movement> Ledger::Movements(long long account, int limit) {
+  std::vector<Movement> out;
+  Use c(*this);
+  if (!c) return out;
+  sqlite3_stmt* s = c->Stmt(
+      "SELECT id, at, from_id, to_id, amount, kind, note FROM movements WHERE from_id = ?1 OR to_id = ?1 "
+      "ORDER BY id DESC LIMIT ?2");
+  if (!s) return out;
+  sqlite3_bind_int64(s, 1, account);
+  sqlite3_bind_int(s, 2, limit);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    Movement m;
+    m.id = sqlite3_column_int64(s, 0);
+    m.at = sqlite3_column_int64(s, 1);
+    m.from = sqlite3_column_int64(s, 2);
+    m.to = sqlite3_column_int64(s, 3);
+    m.amount = sqlite3_column_int64(s, 4);
+    m.kind = Column(s, 5);
+    m.note = Column(s, 6);
+    out.push_back(std::move(m));
+  }
+  sqlite3_reset(s);
+  return out;
+}
+
+bool Ledger::HasMovement(long long id, Movement* out) {
+  Use c(*this);
+  if (!c) return false;
+  sqlite3_stmt* s = c->Stmt("SELECT id, at, from_id, to_id, amount, kind, note FROM movements WHERE id = ?1");
+  if (!s) return false;
+  sqlite3_bind_int64(s, 1, id);
+  bool found = sqlite3_step(s) == SQLITE_ROW;
+  if (found && out) {
+    out->id = sqlite3_column_int64(s, 0);
+    out->at = sqlite3_column_int64(s, 1);
+    out->from = sqlite3_column_int64(s, 2);
+    out->to = sqlite3_column_int64(s, 3);
+    out->amount = sqlite3_column_int64(s, 4);
+    out->kind = Column(s, 5);
+    out->note = Column(s, 6);
+  }
+  sqlite3_reset(s);
+  return found;
+}
+
+Ledger::Books Ledger::Totals() {
+  Books b;
+  Use c(*this);
+  if (!c) return b;
+  // One read transaction, so the sums see one state of the books.
+  c->Exec("BEGIN");
+  sqlite3_stmt* s = c->Stmt("SELECT kind, SUM(balance) FROM accounts GROUP BY kind");
+  while (s && sqlite3_step(s) == SQLITE_ROW) {
+    long long sum = sqlite3_column_int64(s, 1);
+    switch (sqlite3_column_int(s, 0)) {
+      case 0: b.players = sum; break;
+      case 1: b.house = sum; break;
+      default: b.bank += sum; break;
+    }
+  }
+  if (s) sqlite3_reset(s);
+  s = c->Stmt("SELECT COUNT(*) FROM movements");
+  if (s && sqlite3_step(s) == SQLITE_ROW) b.movements = sqlite3_column_int64(s, 0);
+  if (s) sqlite3_reset(s);
+  // Accounts whose balance differs from what their entries add up to.
+  s = c->Stmt(
+      "SELECT COUNT(*) FROM accounts a WHERE a.balance != "
+      "COALESCE((SELECT SUM(amount) FROM movements WHERE to_id = a.id), 0) - "
+      "COALESCE((SELECT SUM(amount) FROM movements WHERE from_id = a.id), 0)");
+  long long wrong = -1;
+  if (s && sqlite3_step(s) == SQLITE_ROW) wrong = sqlite3_column_int64(s, 0);
+  if (s) sqlite3_reset(s);
+  c->Exec("COMMIT");
+  b.balanced = wrong == 0 && b.players + b.house + b.bank == 0;
+  return b;
+}
+
+bool Ledger::RecordMessage(std::string_view kind, std::string_view user, bool verified, std::string_view body) {
+  Use c(*this);
+  if (!c) return false;
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  sqlite3_stmt* s = c->Stmt("INSERT INTO messages(at, kind, user, verified, body) VALUES (?1, ?2, ?3, ?4, ?5)");
+  if (!s) return false;
+  sqlite3_bind_int64(s, 1, Now());
+  BindText(s, 2, kind);
+  BindText(s, 3, user);
+  sqlite3_bind_int(s, 4, verified ? 1 : 0);
+  BindText(s, 5, body);
+  return sqlite3_step(s) == SQLITE_DONE;
+}
+
+const char* ToString(LedgerResult r) {
+  switch (r) {
+    case LedgerResult::Ok: return "ok";
+    case LedgerResult::NoAccount: return "no such account";
+    case LedgerResult::WrongPassword: return "wrong password";
+    case LedgerResult::Insufficient: return "not enough money";
+    case LedgerResult::Exists: return "the account exists";
+    case LedgerResult::Invalid: return "invalid";
+    case LedgerResult::Failed: return "database failure";
+  }
+  return "?";
+}
+
+}  // namespace casino::server

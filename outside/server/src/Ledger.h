@@ -1,0 +1,99 @@
+#pragma once
+// Accounts and the money ledger in SQLite (WAL). Every movement of money is one transaction that
+// writes the entry and both balances, so the balances always equal the sum of the entries and
+// the sum of all balances is 0: the bank account (the world outside: purchases and cash-outs)
+// goes negative by what players brought in. Statements bind every value; none is spliced in.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace casino::server {
+
+struct Account {
+  long long id = 0;
+  std::string name;
+  std::string email;
+  long long balance = 0;  // cents
+  int cardStatus = 0;
+  std::string payout;     // payout details given at cash-out
+  int kind = 0;           // 0 player, 1 house, 2 bank
+};
+
+struct Movement {
+  long long id = 0;
+  long long at = 0;  // seconds since 1970
+  long long from = 0, to = 0;
+  long long amount = 0;  // cents, > 0
+  std::string kind, note;
+};
+
+enum class LedgerResult { Ok, NoAccount, WrongPassword, Insufficient, Exists, Invalid, Failed };
+
+class Ledger {
+ public:
+  static constexpr long long kHouse = 1;
+  static constexpr long long kBank = 2;
+
+  Ledger() = default;
+  ~Ledger();
+  Ledger(const Ledger&) = delete;
+  Ledger& operator=(const Ledger&) = delete;
+
+  // Opens (or creates) the database. fullSync: every commit reaches the disk before the reply,
+  // not only the operating system (a killed process loses nothing either way).
+  bool Open(const std::string& path, bool fullSync, std::string& error);
+
+  LedgerResult CreateAccount(std::string_view name, std::string_view password, std::string_view email,
+                             long long* id = nullptr);
+  LedgerResult CheckPassword(std::string_view name, std::string_view password, Account* out);
+  bool Find(std::string_view name, Account* out);
+  bool Get(long long id, Account* out);
+  bool SetCardStatus(long long id, int status);
+  bool SetPayout(long long id, std::string_view payout);
+
+  // One movement. A player's account never goes below 0; the house and the bank may.
+  LedgerResult Transfer(long long from, long long to, long long amount, std::string_view kind,
+                        std::string_view note, long long* movementId = nullptr);
+  // A round settled at once: the stake from the player to the house and the winnings back, in
+  // one transaction. The round id is its first movement's.
+  LedgerResult Settle(long long player, long long stake, long long win, std::string_view game,
+                      std::string_view note, long long* balance, long long* roundId);
+
+  // The newest movements of an account, newest first.
+  std::vector<Movement> Movements(long long account, int limit);
+  bool HasMovement(long long id, Movement* out = nullptr);
+
+  struct Books {
+    long long players = 0, house = 0, bank = 0;  // balances by kind
+    long long movements = 0;
+    bool balanced = false;  // every balance equals its entries, and all sum to 0
+  };
+  Books Totals();
+
+  // Messages from players ("contact", "saf"): kept for the operator, never sent on.
+  bool RecordMessage(std::string_view kind, std::string_view user, bool verified, std::string_view body);
+
+ private:
+  struct Conn;
+  Conn* Acquire();
+  void Release(Conn* c);
+  class Use;
+  LedgerResult MoveLocked(Conn& c, long long from, long long to, long long amount, std::string_view kind,
+                          std::string_view note, long long* id);
+
+  std::string path_;
+  bool fullSync_ = true;
+  std::mutex poolMutex_;
+  std::vector<Conn*> pool_;
+  std::vector<Conn*> all_;
+  std::mutex writeMutex_;  // one writer at a time inside the process; busy_timeout between processes
+};
+
+const char* ToString(LedgerResult r);
+
+}  // namespace casino::server

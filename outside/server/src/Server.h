@@ -1,0 +1,91 @@
+#pragma once
+// casino-server: the stand-in game server on a loopback address.
+//   /hand, /hand2   the hand-shake (its reply scrambled with the encode table)
+//   /casino         framed requests ("establish", "open", "newuser", ... and the games')
+//   /files/NAME     the download folder
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outside/identity/IdentityData.h"
+#include "outside/server/src/Config.h"
+#include "outside/server/src/Faults.h"
+#include "outside/server/src/Files.h"
+#include "outside/server/src/Games.h"
+#include "outside/server/src/Ledger.h"
+#include "outside/server/src/Sessions.h"
+
+namespace casino::server {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 0;              // 0: a free port, reported by Port()
+  std::string db;            // ledger database
+  std::string identity;      // identity data file
+  std::string config;        // configuration file; empty = defaults
+  std::string files;         // download folder; empty = none
+  std::string signingKey;    // signing key of downloads; empty = unsigned
+  int threads = 8;
+  bool redirect = false;     // "/hand" redirects to "/hand2"
+  bool testGame = false;     // the "flip" game for tests
+  bool fullSync = true;
+  std::vector<Fault> faults;
+};
+
+// What one request is answered with, before HTTP.
+struct Answer {
+  int status = 200;
+  std::string body;
+  std::string file;  // a file to send in place of the body
+  std::string what;  // "handshake", "files", or the request name: where faults apply
+};
+
+class CasinoServer {
+ public:
+  CasinoServer();
+  ~CasinoServer();
+  CasinoServer(const CasinoServer&) = delete;
+  CasinoServer& operator=(const CasinoServer&) = delete;
+
+  // Games join before Start.
+  void AddGame(std::unique_ptr<GameModule> game);
+  // Opens the ledger, reads identity and configuration, binds and starts serving.
+  bool Start(const ServerOptions& options, std::string& error);
+  int Port() const { return port_; }
+  std::string Base() const;  // "http://HOST:PORT"
+  void Stop();
+
+  // One request as the HTTP layer passes it (path, raw query text), without faults.
+  Answer Handle(std::string_view path, std::string_view rawQuery);
+
+  Ledger& ledger() { return ledger_; }
+  Sessions& sessions() { return *sessions_; }
+  const identity::Identity& identity() const { return identity_; }
+
+ private:
+  struct Http;
+  std::string HandleHandshake(std::string_view path, std::string_view raw);
+  std::string HandleRequest(std::string_view raw, std::string& what);
+
+  ServerOptions options_;
+  identity::Identity identity_;
+  Config config_;
+  Ledger ledger_;
+  std::unique_ptr<Sessions> sessions_;
+  Files files_;
+  bool haveFiles_ = false;
+  std::vector<std::unique_ptr<GameModule>> games_;
+  std::map<std::string, GameModule*, std::less<>> gameByRequest_;
+  std::unique_ptr<Http> http_;
+  int port_ = 0;
+};
+
+// The account requests ("establish", "open", "newuser", "statement", "contact", "saf").
+// Returns false when the name is none of them.
+bool HandleAccountRequest(const std::string& name, GameContext& ctx, const std::string& base, Reply& reply);
+
+bool IsLoopback(const std::string& host);
+
+}  // namespace casino::server
