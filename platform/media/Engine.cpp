@@ -280,12 +280,13 @@ Result OpenSequence(Bytes midi, unsigned* id) {
   try {
     std::lock_guard lk(e.mu);
     Output& out = e.Device();
-    unsigned newId = e.nextId++;
-    Sequence& s = e.seqs[newId];
+    e.EnsureClock();
+    Sequence s;
     s.data.assign(midi.begin(), midi.begin() + info->size);
     s.info = *info;
-    s.port = out.LoadMusic(newId, Bytes(s.data));
-    e.EnsureClock();
+    unsigned newId = e.nextId++;
+    Sequence& placed = e.seqs.emplace(newId, std::move(s)).first->second;
+    placed.port = out.LoadMusic(newId, Bytes(placed.data));
     if (id) *id = newId;
   } catch (...) {
     return Result::Failed;

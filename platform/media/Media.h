@@ -69,7 +69,7 @@ PLATFORM_API EffectState CurrentEffect();
 enum class Notice : unsigned { Successful = 1, Superseded = 2, Aborted = 4, Failure = 8 };
 // Called once per play: Successful at the end of the piece, Superseded when another play of the
 // same sequence takes over, Aborted on pause, stop, seek or close. Called on a media thread (or on
-// the caller's, for aborts), never with a media lock held, so it may call back into media.
+// the caller's, for aborts and supersessions), never with a media lock held, so it may call back into media.
 using NoticeFn = std::function<void(Notice)>;
 
 enum class Result { Ok, BadDevice, FileNotFound, InvalidFile, NoMidiOutput, Failed };
