@@ -1,27 +1,11 @@
 // Name folding: the one place that decides which names are the same.
+#include "platform/base/CodePage.h"
 #include "platform/registry/Store.h"
 
 namespace platform::registry {
 
-namespace {
-// Upper case of the western page until the code page's own folding is available.
-unsigned char UpperWestern(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-  switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
-  }
-}
-}  // namespace
-
-std::string FoldName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(UpperWestern(static_cast<unsigned char>(c)));
-  return out;
-}
+// The process's code page decides which bytes above 127 are letters, and keeps the trail
+// bytes of double-byte characters as they are.
+std::string FoldName(std::string_view name) { return platform::base::FoldUpper(name); }
 
 }  // namespace platform::registry

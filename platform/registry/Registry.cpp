@@ -88,6 +88,7 @@ HandleTable& Handles() {
   return *table;
 }
 
+static_assert(sizeof(std::uintptr_t) == 8, "a handle holds a slot and its generation");
 constexpr std::uintptr_t kHandleTag = 0x4B0000;  // keeps handles clear of the two roots
 
 HKEY MakeHandle(std::uint32_t index, std::uint32_t generation) {
@@ -285,18 +286,20 @@ LONG OpenKey(HKEY parent, std::string_view path, HKEY& out, REGSAM access) {
 
 LONG CloseKey(HKEY key) {
   if (key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT) return ERROR_SUCCESS;
-  std::uint32_t index, generation;
-  if (!SplitHandle(key, index, generation)) return ERROR_INVALID_HANDLE;
-  StorePtr release;  // the store may close here: outside the table's lock
-  HandleTable& table = Handles();
-  std::lock_guard lock(table.mutex);
-  if (index >= table.slots.size()) return ERROR_INVALID_HANDLE;
-  Slot& slot = table.slots[index];
-  if (!slot.used || slot.generation != generation) return ERROR_INVALID_HANDLE;
-  slot.used = false;
-  release = std::move(slot.store);
-  table.free.push_back(index);
-  return ERROR_SUCCESS;
+  return Guard([&]() -> LONG {
+    std::uint32_t index, generation;
+    if (!SplitHandle(key, index, generation)) return ERROR_INVALID_HANDLE;
+    StorePtr release;  // the store may close here: outside the table's lock
+    HandleTable& table = Handles();
+    std::lock_guard lock(table.mutex);
+    if (index >= table.slots.size()) return ERROR_INVALID_HANDLE;
+    Slot& slot = table.slots[index];
+    if (!slot.used || slot.generation != generation) return ERROR_INVALID_HANDLE;
+    table.free.push_back(index);
+    slot.used = false;
+    release = std::move(slot.store);
+    return ERROR_SUCCESS;
+  });
 }
 
 LONG DeleteKey(HKEY parent, std::string_view path) {

@@ -257,7 +257,10 @@ class SqliteStore final : public Store {
         return SQLITE_ERROR;
       }
     }
-    if (int rc = Exec("PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) return fail(rc);
+    // The log is reused after each checkpoint; the limit keeps a burst of writes from
+    // leaving a large file behind.
+    if (int rc = Exec("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=1048576"); rc != SQLITE_OK)
+      return fail(rc);
     if (int rc = Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) return fail(rc);
     int rc = SQLITE_OK;
     int appId = 0;
@@ -344,7 +347,12 @@ class SqliteStore final : public Store {
       int rc = Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
       Outcome o;
       if (rc == SQLITE_OK) {
-        o = body();
+        try {
+          o = body();
+        } catch (...) {  // out of memory: the connection must not stay inside a transaction
+          Exec("ROLLBACK");
+          throw;
+        }
         rc = o.sqlite == SQLITE_OK ? Exec("COMMIT") : o.sqlite;
         if (rc != SQLITE_OK) Exec("ROLLBACK");
       }

@@ -1,5 +1,7 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/base/CodePage.h"
+
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -140,6 +142,34 @@ TEST_P(Registry, NamesIgnoreCaseAndKeepTheirCase) {
     for (const std::string& name : Subkeys(root)) ASSERT_EQ(reg::DeleteKey(root, name), ERROR_SUCCESS);
     ASSERT_EQ(reg::DeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\CaseTest"), ERROR_SUCCESS);
   }
+}
+
+// In a double-byte code page the second byte of a character is never folded: what looks
+// like "a" there is part of another character.
+TEST_P(Registry, DoubleByteNamesFoldOnlySingleBytes) {
+  struct Case {
+    unsigned codePage;
+    const char* created;
+    const char* lookup;
+    bool same;
+  };
+  const Case cases[] = {
+      {932, "\x82\x61x", "\x82\x41x", false},  // one character each, different
+      {932, "\x82\x61x", "\x82\x61X", true},
+      {1252, "\x82\x61x", "\x82\x41X", true},  // two characters each
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    ASSERT_TRUE(platform::base::SetCodePage(c.codePage));
+    HKEY key = Create(std::string("SOFTWARE\\Pages\\") + c.created);
+    HKEY found = nullptr;
+    EXPECT_EQ(Open(std::string("SOFTWARE\\Pages\\") + c.lookup, found), c.same ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(reg::SetString(key, c.created, "1"), ERROR_SUCCESS);
+    std::string value;
+    EXPECT_EQ(reg::GetString(key, c.lookup, value), c.same ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(reg::DeleteKey(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\Pages\\") + c.created), ERROR_SUCCESS);
+  }
+  platform::base::SetCodePage(1252);
 }
 
 // Names and data are bytes: every byte but NUL and "\" in names, every byte in data.
