@@ -68,8 +68,8 @@ PLATFORM_API EffectState CurrentEffect();
 // --- MIDI sequencer. Positions and lengths are in milliseconds.
 enum class Notice : unsigned { Successful = 1, Superseded = 2, Aborted = 4, Failure = 8 };
 // Called once per play: Successful at the end of the piece, Superseded when another play of the
-// same sequence takes over, Aborted on pause, stop, seek or close. Called on a media thread (or on
-// the caller's, for aborts and supersessions), never with a media lock held, so it may call back into media.
+// same sequence takes over, Aborted on pause, stop, seek or close. Called on a media thread (on
+// the caller's for aborts and supersessions), never with a media lock held: it may call media.
 using NoticeFn = std::function<void(Notice)>;
 
 enum class Result { Ok, BadDevice, FileNotFound, InvalidFile, NoMidiOutput, Failed };
