@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <unordered_map>
 
@@ -131,7 +132,25 @@ void ReadAccount(sqlite3_stmt* s, Account* out) {
 }  // namespace
 
 Ledger::~Ledger() {
+  {
+    std::lock_guard<std::mutex> lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWake_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
   for (Conn* c : all_) delete c;
+}
+
+void Ledger::Checkpoints() {
+  std::unique_lock<std::mutex> lock(checkpointMutex_);
+  while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stopping_; })) {
+    lock.unlock();
+    {
+      Use c(*this);
+      if (c) sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    lock.lock();
+  }
 }
 
 Ledger::Conn* Ledger::Acquire() {
@@ -152,6 +171,7 @@ Ledger::Conn* Ledger::Acquire() {
   sqlite3_busy_timeout(c->db, 10000);
   c->Exec("PRAGMA foreign_keys=ON");
   c->Exec(fullSync_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  c->Exec("PRAGMA wal_autocheckpoint=0");
   std::lock_guard<std::mutex> lock(poolMutex_);
   all_.push_back(c);
   return c;
@@ -178,6 +198,7 @@ bool Ledger::Open(const std::string& path, bool fullSync, std::string& error) {
     sqlite3_free(msg);
     return false;
   }
+  if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { Checkpoints(); });
   return true;
 }
 

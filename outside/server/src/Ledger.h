@@ -3,8 +3,10 @@
 // writes the entry and both balances, so the balances always equal the sum of the entries and
 // the sum of all balances is 0: the bank account (the world outside: purchases and cash-outs)
 // goes negative by what players brought in. Statements bind every value; none is spliced in.
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +47,8 @@ class Ledger {
   Ledger& operator=(const Ledger&) = delete;
 
   // Opens (or creates) the database. fullSync: every commit reaches the disk before the reply,
-  // not only the operating system (a killed process loses nothing either way).
+  // not only the operating system, so a power failure loses nothing either (a killed process
+  // loses nothing committed either way).
   bool Open(const std::string& path, bool fullSync, std::string& error);
 
   LedgerResult CreateAccount(std::string_view name, std::string_view password, std::string_view email,
@@ -92,6 +95,13 @@ class Ledger {
   std::vector<Conn*> pool_;
   std::vector<Conn*> all_;
   std::mutex writeMutex_;  // one writer at a time inside the process; busy_timeout between processes
+
+  // The log is copied into the database by a thread of its own, never inside a request.
+  void Checkpoints();
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 const char* ToString(LedgerResult r);

@@ -30,7 +30,7 @@ struct ServerOptions {
   int threads = 8;
   bool redirect = false;     // "/hand" redirects to "/hand2"
   bool testGame = false;     // the "flip" game for tests
-  bool fullSync = true;
+  bool fullSync = false;     // see Ledger::Open
   std::vector<Fault> faults;
 };
 
