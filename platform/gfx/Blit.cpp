@@ -121,6 +121,12 @@ void Combine(BYTE* d, const BYTE* s, const BYTE* p, std::size_t n, DWORD rop) {
   }
 }
 
+// Rectangles computed in wide arithmetic, brought back into range before clipping.
+RECT Clamped(long l, long t, long r, long b) {
+  auto c = [](long v) { return LONG(std::clamp<long>(v, -(1L << 30), 1L << 30)); };
+  return RECT{c(l), c(t), c(r), c(b)};
+}
+
 void FillPattern(std::vector<BYTE>& buf, DWORD value, int bpp, int n) {
   buf.resize(std::size_t(n) * std::size_t(bpp));
   if (bpp == 1) {
@@ -152,10 +158,10 @@ bool Dc::Blit(int x, int y, int w, int h, const Bitmap* src, int sx, int sy, DWO
   if (w <= 0 || h <= 0) return true;
   // Destination rectangle in target coordinates, limited to what the source can supply.
   const long dx0 = long(x) + origin_.x, dy0 = long(y) + origin_.y;
-  RECT want{LONG(std::max<long>(dx0, dx0 - sx)), LONG(std::max<long>(dy0, dy0 - sy)),
-            LONG(std::min<long>(dx0 + w, dx0 - sx + src->Width())),
-            LONG(std::min<long>(dy0 + h, dy0 - sy + src->Height()))};
-  want = Intersect(want, clipBounds_);
+  RECT want = Intersect(Clamped(std::max<long>(dx0, dx0 - sx), std::max<long>(dy0, dy0 - sy),
+                                std::min<long>(dx0 + w, dx0 - sx + src->Width()),
+                                std::min<long>(dy0 + h, dy0 - sy + src->Height())),
+                        clipBounds_);
   if (IsEmpty(want)) return true;
   const Converter conv(*src, *target_);
   const int bpp = target_->BytesPerPixel();
@@ -202,22 +208,25 @@ bool Dc::StretchBlit(int x, int y, int w, int h, const Bitmap* src, int sx, int 
   if (!src) return false;
   if (!target_ || w == 0 || h == 0 || sw == 0 || sh == 0) return true;
   if (w == sw && h == sh && w > 0 && h > 0) return Blit(x, y, w, h, src, sx, sy, rop);
-  // A negative extent on one side only mirrors; normalise the destination to positive.
+  // A negative extent runs leftward (upward) from the pixel given, as the platform's
+  // mirroring idiom StretchBlt(w - 1, 0, -w, ...) expects. In edge terms the source starts
+  // at sx (or sx + 1 when running backward); a mirrored destination flips the source.
+  if (sw < 0) ++sx;
+  if (sh < 0) ++sy;
   if (w < 0) {
-    x += w;
+    x += w + 1;
     w = -w;
     sx += sw;
     sw = -sw;
   }
   if (h < 0) {
-    y += h;
+    y += h + 1;
     h = -h;
     sy += sh;
     sh = -sh;
   }
   const long dx0 = long(x) + origin_.x, dy0 = long(y) + origin_.y;
-  RECT want{LONG(dx0), LONG(dy0), LONG(dx0 + w), LONG(dy0 + h)};
-  want = Intersect(want, clipBounds_);
+  RECT want = Intersect(Clamped(dx0, dy0, dx0 + w, dy0 + h), clipBounds_);
   if (IsEmpty(want)) return true;
   // Destination pixel i samples source sx + floor((i + 0.5) * sw / w) (mirrored when sw < 0).
   auto sample = [](long i, int n, int s0, int sn) -> long {
@@ -288,7 +297,7 @@ bool Dc::PatBlt(int x, int y, int w, int h, DWORD rop) {
     h = -h;
   }
   const long dx0 = long(x) + origin_.x, dy0 = long(y) + origin_.y;
-  RECT want = Intersect(RECT{LONG(dx0), LONG(dy0), LONG(dx0 + w), LONG(dy0 + h)}, clipBounds_);
+  RECT want = Intersect(Clamped(dx0, dy0, dx0 + w, dy0 + h), clipBounds_);
   if (IsEmpty(want)) return true;
   const int bpp = target_->BytesPerPixel();
   std::vector<BYTE> pattern;

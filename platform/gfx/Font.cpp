@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
 
 #include <cctype>
 #include <cmath>
@@ -75,6 +76,23 @@ std::string FindFile(const FontSpec& spec) {
   return file;
 }
 
+// The average character width as the system's fonts define it (lower-case letters and
+// the blank by their frequency in English), in font units. Newer faces store an average
+// over all glyphs instead, which would make requested widths come out narrow.
+double WeightedAverage(FT_Face face) {
+  static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                  56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2, 166};
+  double sum = 0;
+  for (int i = 0; i < 27; ++i) {
+    const FT_ULong c = i < 26 ? FT_ULong('a' + i) : FT_ULong(' ');
+    const FT_UInt glyph = FT_Get_Char_Index(face, c);
+    FT_Fixed advance = 0;
+    if (!glyph || FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+    sum += double(advance) * weights[i];
+  }
+  return sum / 1000.0;
+}
+
 class FtFont final : public Font {
  public:
   static std::shared_ptr<const Font> Open(const FontSpec& spec) {
@@ -102,6 +120,7 @@ class FtFont final : public Font {
       }
       if (os2->xAvgCharWidth > 0) avg = os2->xAvgCharWidth;
     }
+    if (const double weighted = WeightedAverage(face); weighted > 0) avg = weighted;
     // A positive height is the cell, a negative one the em; the width is the average.
     const int cell = spec.height == 0 ? 16 : spec.height;
     const double em = cell > 0 ? cell * upem / (asc + desc) : -cell;
