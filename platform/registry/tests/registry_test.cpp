@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -583,7 +585,7 @@ int ExitCode(pid_t pid) {
 TEST(RegistryFile, TwoProcessesShareOneFile) {
   TempDir dir;
   std::string file = dir / "shared.db";
-  constexpr int kCount = 150;
+  constexpr int kCount = 400;
   pid_t a = Spawn({HelperPath(), "A", "B", std::to_string(kCount)}, file);
   pid_t b = Spawn({HelperPath(), "B", "A", std::to_string(kCount)}, file);
   ASSERT_GT(a, 0);
@@ -601,9 +603,39 @@ TEST(RegistryFile, TwoProcessesShareOneFile) {
   while (reg::EnumValue(shared, count, name) == ERROR_SUCCESS) ++count;
   EXPECT_EQ(count, 2 * kCount);
   std::string value;
-  ASSERT_EQ(reg::GetString(shared, "b_V149", value), ERROR_SUCCESS);
-  EXPECT_EQ(value, "B:149\xE9\xFF");
+  ASSERT_EQ(reg::GetString(shared, "b_V399", value), ERROR_SUCCESS);
+  EXPECT_EQ(value, "B:399\xE9\xFF");
   reg::CloseKey(shared);
+}
+
+// Another process in the middle of a change: reads go on, writes wait for it, and
+// neither reports the file busy.
+TEST(RegistryFile, WaitsForAnotherWriter) {
+  TempDir dir;
+  std::string file = dir / "r.db";
+  auto store = reg::OpenFileStore(file);
+  ASSERT_TRUE(store);
+  reg::UseStore(store);
+  HKEY key = nullptr;
+  ASSERT_EQ(reg::CreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Busy", key), ERROR_SUCCESS);
+  ASSERT_EQ(reg::SetString(key, "v", "before"), ERROR_SUCCESS);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM vals", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string value;
+  EXPECT_EQ(reg::GetString(key, "v", value), ERROR_SUCCESS);
+  EXPECT_EQ(value, "before");
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  });
+  EXPECT_EQ(reg::SetString(key, "v", "after"), ERROR_SUCCESS);
+  release.join();
+  sqlite3_close(other);
+  EXPECT_EQ(reg::GetString(key, "v", value), ERROR_SUCCESS);
+  EXPECT_EQ(value, "after");
+  reg::CloseKey(key);
 }
 
 TEST(RegistryFile, ValuesLastAcrossOpenings) {
