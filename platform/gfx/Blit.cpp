@@ -56,9 +56,17 @@ class Converter {
         }
         break;
       case Kind::ToIndex: {
+        // Neighbouring pixels mostly share a colour.
+        COLORREF last = 0xFFFFFFFFu;
+        BYTE index = 0;
         for (int i = 0; i < n; ++i) {
           const BYTE* p = s + std::size_t(i) * std::size_t(sbpp_);
-          out[i] = table_->IndexOf(RGB(p[2], p[1], p[0]));
+          const COLORREF c = RGB(p[2], p[1], p[0]);
+          if (c != last) {
+            index = table_->IndexOf(c);
+            last = c;
+          }
+          out[i] = index;
         }
         break;
       }
