@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -88,4 +89,71 @@ TEST(SdlDevice, ShutdownClosesEverythingAndTheDeviceReopens) {
   EXPECT_EQ(media::CurrentBackend(), media::Backend::Sdl);
   ASSERT_EQ(media::OpenSequence(media::Bytes(file), &id), media::Result::Ok);
   media::Shutdown();
+}
+
+TEST(SdlDevice, EffectsAndMusicReachTheOutput) {
+  // SDL's disk driver writes what the mixer makes to a file, in real time.
+  std::string tmpl = (std::filesystem::temp_directory_path() / "media-disk-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  std::filesystem::path dir = tmpl;
+  std::size_t written = 0;
+  auto heard = [&](const char* name, auto play) {
+    media::Shutdown();
+    std::string out = (dir / name).string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    EXPECT_EQ(media::CurrentBackend(), media::Backend::Sdl);
+    play();
+    media::Shutdown();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(out, std::ios::binary);
+    std::vector<char> pcm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    written = pcm.size();
+    std::size_t loud = 0;
+    for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+      std::int16_t v = std::int16_t((std::uint8_t(pcm[i + 1]) << 8) | std::uint8_t(pcm[i]));
+      if (v > 500 || v < -500) ++loud;
+    }
+    return loud;
+  };
+
+  // A square wave, 16-bit: what the mixer writes must carry it.
+  Buf wave = Wave(11025, 16, 1, 4410);
+  for (std::size_t i = 44; i + 1 < wave.size(); i += 2) {
+    std::int16_t v = ((i / 2) / 25) % 2 ? 12000 : -12000;
+    wave[i] = std::uint8_t(v);
+    wave[i + 1] = std::uint8_t(std::uint16_t(v) >> 8);
+  }
+  EXPECT_GT(heard("effect.raw", [&] { PlaySound(Mem(wave), nullptr, SND_MEMORY | SND_SYNC); }), 1000u);
+  // The same at volume 0: the level is the process's own, and it is applied.
+  EXPECT_EQ(heard("quiet.raw",
+                  [&] {
+                    waveOutSetVolume(nullptr, 0);
+                    PlaySound(Mem(wave), nullptr, SND_MEMORY | SND_SYNC);
+                    waveOutSetVolume(nullptr, 0xFFFFFFFFu);
+                  }),
+            0u);
+  EXPECT_GT(written, 20000u) << "the quiet run wrote nothing at all";
+
+  if (std::filesystem::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")) {
+    Buf piece = Midi(0, 96, {Track({{0, {0xC0, 0x00}}, {0, {0x90, 60, 127}}, NoteOff(96), EndOfTrack()})});
+    EXPECT_GT(heard("music.raw",
+                    [&] {
+                      unsigned id = 0;
+                      ASSERT_EQ(media::OpenSequence(media::Bytes(piece), &id), media::Result::Ok);
+                      std::mutex mu;
+                      std::condition_variable cv;
+                      bool ended = false;
+                      media::PlaySequence(id, 0u, [&](media::Notice) {
+                        std::lock_guard lk(mu);
+                        ended = true;
+                        cv.notify_all();
+                      });
+                      std::unique_lock lk(mu);
+                      cv.wait_for(lk, std::chrono::seconds(5), [&] { return ended; });
+                    }),
+              1000u)
+        << "FluidSynth rendered nothing";
+  }
+  std::filesystem::remove_all(dir);
 }
