@@ -66,7 +66,10 @@ Resource Search(Walk walk, Hit hit) {
 
 std::uint32_t TypeOf(const char* type) {
   if (!type) return 0;
-  if (IS_INTRESOURCE(type)) return std::uint32_t(reinterpret_cast<std::uintptr_t>(type));
+  if (IS_INTRESOURCE(type)) {
+    std::uint32_t t = std::uint32_t(reinterpret_cast<std::uintptr_t>(type));
+    return t == 12 ? kTypeCursor : t;
+  }
   return TypeFromName(type);
 }
 

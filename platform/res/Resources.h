@@ -109,12 +109,18 @@ PLATFORM_API Module* RegisterModule(Kind kind, const char* name, const void* blo
 typedef struct HRSRC__* HRSRC;
 typedef void* HGLOBAL;
 
-inline char* MAKEINTRESOURCE(UINT id) { return reinterpret_cast<char*>(std::uintptr_t(WORD(id))); }
-inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
+// The same definitions as the window layer's (platform/ui/Messages.h).
+#ifndef MAKEINTRESOURCE
+#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(WORD(i))))
+#endif
+#ifndef IS_INTRESOURCE
+#define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
+#endif
 #define RT_CURSOR MAKEINTRESOURCE(1)
 #define RT_BITMAP MAKEINTRESOURCE(2)
 #define RT_DIALOG MAKEINTRESOURCE(5)
 #define RT_STRING MAKEINTRESOURCE(6)
+#define RT_GROUP_CURSOR MAKEINTRESOURCE(12)  // looked up as RT_CURSOR: a cursor is one image here
 #define RT_VERSION MAKEINTRESOURCE(16)
 
 // The own resources of the current module.
