@@ -603,6 +603,7 @@ class Parser {
     std::uint32_t id = ResourceId();
     if (Cur().kind != Tok::Ident) Expected("a resource type after the id");
     std::string type = Upper(Take().text);
+    SkipMemoryOptions();
     if (type == "DIALOG" || type == "DIALOGEX") return Dialog(id, line);
     if (type == "VERSIONINFO") return Version(id, line);
     if (type == "BITMAP") return Add(platform::res::kTypeBitmap, id, LoadBitmapFile(Path(), line), line, "bitmap");
@@ -627,8 +628,16 @@ class Parser {
     return false;
   }
 
+  // The platform's memory options: meaningless here, accepted where scripts put them.
+  void SkipMemoryOptions() {
+    while (IsWord("DISCARDABLE") || IsWord("MOVEABLE") || IsWord("FIXED") || IsWord("PURE") || IsWord("IMPURE") ||
+           IsWord("PRELOAD") || IsWord("LOADONCALL"))
+      Take();
+  }
+
   void StringTable() {
     Take();
+    SkipMemoryOptions();
     Begin();
     while (!AtEndOfBlock()) {
       int line = Cur().line;

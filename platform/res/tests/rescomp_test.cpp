@@ -130,7 +130,7 @@ TEST(Rescomp, DialogsDefinesAndStylesAsTheDialogCodeReadsThem) {
       "#define IDD_X 0x82\n"
       "#define IDC_NAME 1001\n"
       "// a comment\n"
-      "IDD_X DIALOGEX 10, -5, 100, 50\n"
+      "IDD_X DIALOGEX DISCARDABLE 10, -5, 100, 50\n"
       "STYLE WS_POPUP | DS_MODALFRAME\n"
       "EXSTYLE WS_EX_TOPMOST\n"
       "FONT 9, \"Arial\", 700, 1, 0x80\n"

@@ -238,6 +238,15 @@ TEST(ResChain, TwoControlsEachFindTheirOwnPackFirst) {
   }
 }
 
+TEST(ResPack, ExportsOnlyItsBindingClass) {
+  platform::base::LoadedModule* pack = platform::base::OpenModule(RES_TEST_COMMON);
+  ASSERT_NE(pack, nullptr);
+  EXPECT_NE(platform::base::ModuleSymbol(pack, "_ZN6CInitDC1Ei"), nullptr);   // CInitD::CInitD(int)
+  EXPECT_NE(platform::base::ModuleSymbol(pack, "_ZN6CInitDaSERKS_"), nullptr);  // CInitD::operator=
+  EXPECT_EQ(platform::base::ModuleSymbol(pack, "casino_res_blob"), nullptr);
+  EXPECT_EQ(platform::base::ModuleSymbol(pack, "_ZN8platform3res10ThisModuleEv"), nullptr);
+}
+
 TEST(ResChain, SoundAndBitmapWalksSkipSystemLibraries) {
   // The system library holds 10013 too, but it is searched after every other library.
   EXPECT_EQ(Text(10013), "No reply from the server.");
