@@ -177,11 +177,7 @@ class SqliteStore final : public Store {
       Statement st = Use("SELECT name, type, data FROM vals WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
       if (!st.ok()) return Failed(sqlite3_errcode(db_));
       st.Bind(1, key).Bind(2, static_cast<std::int64_t>(index));
-      int rc = st.Step();
-      if (rc == SQLITE_DONE) return Answer(ERROR_NO_MORE_ITEMS);
-      if (rc != SQLITE_ROW) return Failed(rc);
-      out = ValueEntry{st.Blob(0), static_cast<DWORD>(st.Int(1)), st.Blob(2)};
-      return Answer(ERROR_SUCCESS);
+      return ReadValue(st, ERROR_NO_MORE_ITEMS, out);
     });
   }
 
@@ -193,11 +189,7 @@ class SqliteStore final : public Store {
       Statement st = Use("SELECT name, type, data FROM vals WHERE key = ? AND fold = ?");
       if (!st.ok()) return Failed(sqlite3_errcode(db_));
       st.Bind(1, key).Bind(2, fold);
-      int rc = st.Step();
-      if (rc == SQLITE_DONE) return Answer(ERROR_FILE_NOT_FOUND);
-      if (rc != SQLITE_ROW) return Failed(rc);
-      out = ValueEntry{st.Blob(0), static_cast<DWORD>(st.Int(1)), st.Blob(2)};
-      return Answer(ERROR_SUCCESS);
+      return ReadValue(st, ERROR_FILE_NOT_FOUND, out);
     });
   }
 
@@ -303,6 +295,15 @@ class SqliteStore final : public Store {
     }
     statements_.emplace(sql, stmt);
     return Statement(stmt);
+  }
+
+  // One row of name, type and data, or `none` when there is no row.
+  static Outcome ReadValue(Statement& st, LONG none, ValueEntry& out) {
+    int rc = st.Step();
+    if (rc == SQLITE_DONE) return Answer(none);
+    if (rc != SQLITE_ROW) return Failed(rc);
+    out = ValueEntry{st.Blob(0), static_cast<DWORD>(st.Int(1)), st.Blob(2)};
+    return Answer(ERROR_SUCCESS);
   }
 
   Outcome Exists(KeyId key) {

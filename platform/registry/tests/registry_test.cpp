@@ -581,6 +581,14 @@ int ExitCode(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Makes the file the process's registry.
+void UseFile(const std::string& file) {
+  std::string error;
+  auto store = reg::OpenFileStore(file, &error);
+  ASSERT_TRUE(store) << error;
+  reg::UseStore(store);
+}
+
 // Two processes write into one file at once, and each reads what the other wrote.
 TEST(RegistryFile, TwoProcessesShareOneFile) {
   TempDir dir;
@@ -593,9 +601,7 @@ TEST(RegistryFile, TwoProcessesShareOneFile) {
   EXPECT_EQ(ExitCode(a), 0);
   EXPECT_EQ(ExitCode(b), 0);
 
-  auto store = reg::OpenFileStore(file);
-  ASSERT_TRUE(store);
-  reg::UseStore(store);
+  ASSERT_NO_FATAL_FAILURE(UseFile(file));
   HKEY shared = nullptr;
   ASSERT_EQ(reg::OpenKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Sharing\\Shared", shared), ERROR_SUCCESS);
   int count = 0;
@@ -613,9 +619,7 @@ TEST(RegistryFile, TwoProcessesShareOneFile) {
 TEST(RegistryFile, WaitsForAnotherWriter) {
   TempDir dir;
   std::string file = dir / "r.db";
-  auto store = reg::OpenFileStore(file);
-  ASSERT_TRUE(store);
-  reg::UseStore(store);
+  ASSERT_NO_FATAL_FAILURE(UseFile(file));
   HKEY key = nullptr;
   ASSERT_EQ(reg::CreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Busy", key), ERROR_SUCCESS);
   ASSERT_EQ(reg::SetString(key, "v", "before"), ERROR_SUCCESS);
@@ -642,18 +646,14 @@ TEST(RegistryFile, ValuesLastAcrossOpenings) {
   TempDir dir;
   std::string file = dir / "r.db";
   {
-    auto store = reg::OpenFileStore(file);
-    ASSERT_TRUE(store);
-    reg::UseStore(store);
+    ASSERT_NO_FATAL_FAILURE(UseFile(file));
     HKEY key = nullptr;
     ASSERT_EQ(reg::CreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Vendor\\Product\\MMedia", key), ERROR_SUCCESS);
     ASSERT_EQ(reg::SetString(key, "Music", "0"), ERROR_SUCCESS);
     reg::CloseKey(key);
     reg::UseStore(reg::NewMemoryStore());  // the file closes with its last user
   }
-  auto store = reg::OpenFileStore(file);
-  ASSERT_TRUE(store);
-  reg::UseStore(store);
+  ASSERT_NO_FATAL_FAILURE(UseFile(file));
   HKEY key = nullptr;
   std::string value;
   ASSERT_EQ(reg::OpenKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Vendor\\Product\\MMedia", key), ERROR_SUCCESS);
