@@ -273,3 +273,16 @@ TEST(GfxBlit, PatternBlitsUseTheNearestIndex) {
   EXPECT_EQ(b->Row(1)[1], 255 - 40);
   EXPECT_EQ(b->Row(3)[3], 255);
 }
+
+// Clip rectangles may overlap: every pixel is still drawn once (an XOR shows it).
+TEST(GfxBlit, OverlappingClipRectanglesDrawEachPixelOnce) {
+  auto surface = Bitmap::Create(8, 8, 32);
+  auto dc = MakeWindowDc(surface, POINT{0, 0}, std::vector<RECT>{{0, 0, 6, 6}, {2, 2, 8, 8}, {3, 3, 4, 4}});
+  dc->SetBrush(Brush{BS_SOLID, RGB(255, 255, 255)});
+  ASSERT_TRUE(dc->PatBlt(0, 0, 8, 8, PATINVERT));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = (x < 6 && y < 6) || (x >= 2 && y >= 2);
+      EXPECT_EQ(surface->ColourOf(surface->GetValue(x, y)), inside ? RGB(255, 255, 255) : 0u) << x << "," << y;
+    }
+}
