@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -28,10 +29,12 @@ class SilentOutput final : public Output {
   bool PlayEffect(const Wave&, bool) override { return true; }
   void StopEffect() override {}
   void SetEffectVolume(int) override {}
-  bool LoadMusic(unsigned, Bytes) override { return true; }
+  bool MidiOutput() const override { return true; }
+  std::unique_ptr<Music> DecodeMusic(Bytes) override { return std::make_unique<Music>(); }
+  void AdoptMusic(unsigned, std::unique_ptr<Music>) override {}
   void PlayMusic(unsigned, std::uint32_t) override {}
   void PauseMusic(unsigned) override {}
-  void ResumeMusic(unsigned) override {}
+  void ResumeMusic(unsigned, std::uint32_t) override {}
   void StopMusic(unsigned) override {}
   void FreeMusic(unsigned) override {}
   void SetMusicVolume(int) override {}
@@ -41,13 +44,16 @@ struct Sequence {
   std::vector<std::uint8_t> data;
   MidiInfo info;
   bool port = false;
+  bool decoding = false;  // the device is still making ready to play it
+  bool pendingStart = false;  // played while decoding: its time runs once it can be heard
   Mode mode = Mode::Stopped;
   std::uint32_t base = 0;  // position when last started, paused or stopped
   Clock::time_point started;
   NoticeFn notice;
 
+  bool Running() const { return mode == Mode::Playing && !pendingStart; }
   std::uint32_t Position(Clock::time_point now) const {
-    if (mode != Mode::Playing) return base;
+    if (!Running()) return base;
     auto elapsed = std::chrono::duration_cast<Ms>(now - started).count();
     return std::uint32_t(std::min<std::int64_t>(info.lengthMs, std::int64_t(base) + elapsed));
   }
@@ -88,6 +94,7 @@ class Engine {
   EffectState effect;
 
   std::map<unsigned, Sequence> seqs;
+  std::deque<unsigned> decodes;
   unsigned nextId = 1;
   std::thread clock;
   unsigned clockGen = 0;
@@ -117,14 +124,41 @@ class Engine {
     clock = std::thread([this, gen] { ClockLoop(gen); });
   }
 
+  // Decodes one piece without the lock, so nobody waits for a synthesiser to load.
+  void Decode(std::unique_lock<std::mutex>& lk, unsigned gen) {
+    unsigned id = decodes.front();
+    decodes.pop_front();
+    Sequence* s = Find(id);
+    if (!s) return;
+    std::vector<std::uint8_t> data = s->data;
+    Output* device = out.get();
+    lk.unlock();
+    std::unique_ptr<Output::Music> music = device->DecodeMusic(Bytes(data));
+    lk.lock();
+    s = Find(id);
+    if (gen != clockGen || !s) return;  // closed meanwhile: the music is freed here
+    s->decoding = false;
+    if (!music) s->port = false;
+    out->AdoptMusic(id, std::move(music));
+    if (s->mode == Mode::Playing && s->pendingStart) {
+      s->pendingStart = false;
+      s->started = Clock::now();
+      if (s->port) out->PlayMusic(id, s->base);
+    }
+  }
+
   void ClockLoop(unsigned gen) {
     std::unique_lock lk(mu);
     while (gen == clockGen) {
+      if (!decodes.empty()) {
+        Decode(lk, gen);
+        continue;
+      }
       auto now = Clock::now();
       Fired fired;
       std::optional<Clock::time_point> next;
       for (auto& [id, s] : seqs) {
-        if (s.mode != Mode::Playing) continue;
+        if (!s.Running()) continue;
         auto end = s.End();
         if (end <= now) {
           s.mode = Mode::Stopped;
@@ -141,6 +175,7 @@ class Engine {
         lk.lock();
         continue;
       }
+      // Every change is notified under the lock, and each wake looks at everything again.
       if (next)
         clockCv.wait_until(lk, *next);
       else
@@ -157,6 +192,7 @@ class Engine {
   void Halt(unsigned id, Sequence& s, Mode mode, Fired& fired) {
     if (s.mode == Mode::Stopped && mode == Mode::Paused) return;  // nothing to pause
     s.base = s.Position(Clock::now());
+    s.pendingStart = false;
     if (s.port && s.mode != Mode::Stopped) {
       if (mode == Mode::Paused && s.mode == Mode::Playing)
         out->PauseMusic(id);
@@ -196,20 +232,28 @@ void Shutdown() {
       if (e.out) e.out->FreeMusic(id);
     }
     e.seqs.clear();
+    e.decodes.clear();
     ++e.effectSerial;
     e.effectActive = false;
     e.effectCv.notify_all();
     ++e.clockGen;
     e.clockCv.notify_all();
     clock = std::move(e.clock);
-    e.out.reset();
   }
+  // The media thread may be decoding on the device: it must be done before the device closes.
   if (clock.joinable()) {
-    // From a notice the media thread cannot wait for itself; it ends at its next look.
     if (clock.get_id() == std::this_thread::get_id())
-      clock.detach();
+      clock.detach();  // from a notice: it ends at its next look
     else
       clock.join();
+  }
+  {
+    std::lock_guard lk(e.mu);
+    if (e.clock.joinable() || !e.seqs.empty()) {
+      // Someone opened music meanwhile; the device stays for it.
+    } else {
+      e.out.reset();
+    }
   }
   Deliver(fired);
 }
@@ -284,9 +328,12 @@ Result OpenSequence(Bytes midi, unsigned* id) {
     Sequence s;
     s.data.assign(midi.begin(), midi.begin() + info->size);
     s.info = *info;
+    s.port = out.MidiOutput();
+    s.decoding = s.port;
     unsigned newId = e.nextId++;
-    Sequence& placed = e.seqs.emplace(newId, std::move(s)).first->second;
-    placed.port = out.LoadMusic(newId, Bytes(placed.data));
+    e.seqs.emplace(newId, std::move(s));
+    if (e.seqs[newId].decoding) e.decodes.push_back(newId);
+    e.clockCv.notify_all();
     if (id) *id = newId;
   } catch (...) {
     return Result::Failed;
@@ -305,15 +352,16 @@ Result PlaySequence(unsigned id, std::optional<std::uint32_t> fromMs, NoticeFn o
     auto now = Clock::now();
     bool resume = !fromMs && s->mode == Mode::Paused;
     std::uint32_t pos = fromMs ? std::min(*fromMs, s->info.lengthMs) : s->Position(now);
-    if (s->port) {
+    if (s->port && !s->decoding) {
       if (resume)
-        e.out->ResumeMusic(id);
+        e.out->ResumeMusic(id, pos);
       else
         e.out->PlayMusic(id, pos);
     }
     s->base = pos;
     s->started = now;
     s->mode = Mode::Playing;
+    s->pendingStart = s->decoding;
     s->notice = std::move(onEnd);
     e.clockCv.notify_all();
   }

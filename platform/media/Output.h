@@ -15,11 +15,20 @@ class Output {
   virtual bool PlayEffect(const Wave& wave, bool loop) = 0;
   virtual void StopEffect() = 0;
   virtual void SetEffectVolume(int volume) = 0;  // 0..128
-  // False when no MIDI output can render the piece. `midi` stays valid until FreeMusic.
-  virtual bool LoadMusic(unsigned id, Bytes midi) = 0;
+  // Whether MIDI can be rendered at all (a decoder and a sound font).
+  virtual bool MidiOutput() const = 0;
+  struct Music {
+    virtual ~Music() = default;
+  };
+  // Slow (a synthesiser and its sound font): the engine calls it on its own thread, without its
+  // lock. Null when the piece cannot be rendered.
+  virtual std::unique_ptr<Music> DecodeMusic(Bytes midi) = 0;
+  // The other calls name the piece by this id; they do nothing for an id with no music.
+  virtual void AdoptMusic(unsigned id, std::unique_ptr<Music> music) = 0;
   virtual void PlayMusic(unsigned id, std::uint32_t fromMs) = 0;
   virtual void PauseMusic(unsigned id) = 0;
-  virtual void ResumeMusic(unsigned id) = 0;
+  // On from the pause; from `atMs` when the stream went to another piece meanwhile.
+  virtual void ResumeMusic(unsigned id, std::uint32_t atMs) = 0;
   virtual void StopMusic(unsigned id) = 0;
   virtual void FreeMusic(unsigned id) = 0;
   virtual void SetMusicVolume(int volume) = 0;  // 0..128

@@ -41,14 +41,29 @@ std::vector<std::uint8_t> CanonicalWave(const Wave& w) {
   return out;
 }
 
+struct SdlMusic final : Output::Music {
+  explicit SdlMusic(Mix_Music* m) : music(m) {}
+  ~SdlMusic() override { Mix_FreeMusic(music); }
+  Mix_Music* music;
+};
+
+// MIDI needs a decoder and a sound font; without them no piece can be heard.
+bool CanRenderMidi() {
+  bool decoder = false;
+  for (int i = 0; i < Mix_GetNumMusicDecoders(); ++i)
+    if (std::strcmp(Mix_GetMusicDecoder(i), "MIDI") == 0) decoder = true;
+  const char* fonts = Mix_GetSoundFonts();
+  return decoder && fonts && *fonts;
+}
+
 class SdlOutput final : public Output {
  public:
+  SdlOutput() : midi_(CanRenderMidi()) {}
   ~SdlOutput() override {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (chunk_) Mix_FreeChunk(chunk_);
-    for (auto& [id, m] : music_)
-      if (m) Mix_FreeMusic(m);
+    music_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -73,17 +88,22 @@ class SdlOutput final : public Output {
 
   void SetEffectVolume(int volume) override { Mix_Volume(0, volume); }
 
-  bool LoadMusic(unsigned id, Bytes midi) override {
+  bool MidiOutput() const override { return midi_; }
+
+  std::unique_ptr<Music> DecodeMusic(Bytes midi) override {
     Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromConstMem(midi.data(), int(midi.size())), MUS_MID, 1);
-    if (!m) return false;
-    music_[id] = m;
-    return true;
+    if (!m) return nullptr;
+    return std::make_unique<SdlMusic>(m);
+  }
+
+  void AdoptMusic(unsigned id, std::unique_ptr<Music> music) override {
+    if (music) music_[id].reset(static_cast<SdlMusic*>(music.release()));
   }
 
   void PlayMusic(unsigned id, std::uint32_t fromMs) override {
     auto it = music_.find(id);
     if (it == music_.end()) return;
-    if (Mix_PlayMusic(it->second, 0) != 0) {
+    if (Mix_PlayMusic(it->second->music, 0) != 0) {
       streamOwner_ = 0;
       return;
     }
@@ -98,8 +118,11 @@ class SdlOutput final : public Output {
   void PauseMusic(unsigned id) override {
     if (streamOwner_ == id) Mix_PauseMusic();
   }
-  void ResumeMusic(unsigned id) override {
-    if (streamOwner_ == id) Mix_ResumeMusic();
+  void ResumeMusic(unsigned id, std::uint32_t atMs) override {
+    if (streamOwner_ == id)
+      Mix_ResumeMusic();
+    else
+      PlayMusic(id, atMs);
   }
   void StopMusic(unsigned id) override {
     if (streamOwner_ != id) return;
@@ -108,16 +131,14 @@ class SdlOutput final : public Output {
   }
   void FreeMusic(unsigned id) override {
     StopMusic(id);
-    auto it = music_.find(id);
-    if (it == music_.end()) return;
-    Mix_FreeMusic(it->second);
-    music_.erase(it);
+    music_.erase(id);
   }
   void SetMusicVolume(int volume) override { Mix_VolumeMusic(volume); }
 
  private:
   Mix_Chunk* chunk_ = nullptr;
-  std::map<unsigned, Mix_Music*> music_;
+  std::map<unsigned, std::unique_ptr<SdlMusic>> music_;
+  bool midi_ = false;
   unsigned streamOwner_ = 0;
 };
 
