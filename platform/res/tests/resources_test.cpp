@@ -259,27 +259,23 @@ TEST(ResChain, SoundAndBitmapWalksSkipSystemLibraries) {
 }
 
 TEST(ResChain, ThreadsStartWithTheirStartersModule) {
-  Control a = LoadControl(RES_TEST_CTRL_A);
-  Module* seen = nullptr;
-  {
-    ModuleScope scope(a.module);
+  auto moduleOfNewThread = [] {
+    Module* seen = nullptr;
     HANDLE t = platform::base::StartThread([&]() -> DWORD {
       seen = CurrentModule();
       return 0;
     });
-    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t, nullptr);
     WaitForSingleObject(t, INFINITE);
     CloseHandle(t);
+    return seen;
+  };
+  Control a = LoadControl(RES_TEST_CTRL_A);
+  {
+    ModuleScope scope(a.module);
+    EXPECT_EQ(moduleOfNewThread(), a.module);
   }
-  EXPECT_EQ(seen, a.module);
-  HANDLE t = platform::base::StartThread([&]() -> DWORD {
-    seen = CurrentModule();
-    return 0;
-  });
-  ASSERT_NE(t, nullptr);
-  WaitForSingleObject(t, INFINITE);
-  CloseHandle(t);
-  EXPECT_EQ(seen, ApplicationModule());
+  EXPECT_EQ(moduleOfNewThread(), ApplicationModule());
 }
 
 TEST(ResPack, DoubleByteCodePage) {
