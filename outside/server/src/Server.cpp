@@ -158,9 +158,11 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
 
   http_ = std::make_unique<Http>();
   auto& srv = http_->server;
-  int threads = options_.threads > 0 ? options_.threads : 8;
+  int threads = options_.threads > 0 ? options_.threads : 32;
   srv.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   srv.set_tcp_nodelay(true);  // small replies go out at once, not after the peer's delayed ack
+  // An idle kept-alive connection holds a worker; let it go soon so waiting clients get one.
+  srv.set_keep_alive_timeout(2);
   srv.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
     size_t q = req.target.find('?');
     std::string_view raw = q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);

@@ -27,7 +27,7 @@ struct ServerOptions {
   std::string config;        // configuration file; empty = defaults
   std::string files;         // download folder; empty = none
   std::string signingKey;    // signing key of downloads; empty = unsigned
-  int threads = 8;
+  int threads = 32;          // one per open connection (keep-alive holds one)
   bool redirect = false;     // "/hand" redirects to "/hand2"
   bool testGame = false;     // the "flip" game for tests
   bool fullSync = false;     // see Ledger::Open
