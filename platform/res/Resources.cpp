@@ -1,5 +1,6 @@
 #include "platform/res/Resources.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -88,7 +89,8 @@ struct Installer {
 }  // namespace
 
 Module* ApplicationModule() {
-  static Module* app = NewModule(detail::Kind::Application, "", false);
+  // Named after the program until its own resources (if any) give the file name.
+  static Module* app = NewModule(detail::Kind::Application, program_invocation_short_name, false);
   return app;
 }
 
