@@ -73,6 +73,8 @@ TEST(SdlDevice, MidiPlaysThroughTheSynthesiser) {
   EXPECT_EQ(got[1], media::Notice::Successful);
   EXPECT_GE(Since(t0), 0.45);
   lk.unlock();
+  ASSERT_EQ(media::GetSequenceStatus(id, &st), media::Result::Ok);
+  EXPECT_TRUE(st.port) << "FluidSynth could not decode the piece";
   EXPECT_EQ(media::CloseSequence(id), media::Result::Ok);
 }
 
