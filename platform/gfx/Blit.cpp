@@ -155,7 +155,7 @@ void FillPattern(std::vector<BYTE>& buf, DWORD value, int bpp, int n) {
 bool Dc::BitBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, DWORD rop) {
   if (!UsesSource(rop)) return PatBlt(x, y, w, h, rop);
   if (!src) return false;
-  if (!src->target_) return target_ == nullptr ? false : true;
+  if (!src->target_) return true;
   return Blit(x, y, w, h, src->target_.get(), sx + src->origin_.x, sy + src->origin_.y, rop);
 }
 

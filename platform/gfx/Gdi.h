@@ -80,6 +80,10 @@ struct LOGBRUSH {
   std::uintptr_t lbHatch = 0;
 };
 
+#define PC_RESERVED 0x01
+#define PC_EXPLICIT 0x02
+#define PC_NOCOLLAPSE 0x04
+
 #define DIB_RGB_COLORS 0
 #define DIB_PAL_COLORS 1
 

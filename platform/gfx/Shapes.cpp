@@ -85,6 +85,14 @@ bool Dc::LineTo(int x, int y) {
   const POINT from = pos_;
   pos_ = POINT{x, y};
   if (!target_ || pen_.style == PS_NULL) return true;
+  // A line that cannot reach the clip is not walked at all.
+  const long reach = std::max(1, pen_.width);
+  const RECT box = clipBounds_;
+  if (std::max<long>(from.x, x) + origin_.x + reach < box.left ||
+      std::min<long>(from.x, x) + origin_.x - reach >= box.right ||
+      std::max<long>(from.y, y) + origin_.y + reach < box.top ||
+      std::min<long>(from.y, y) + origin_.y - reach >= box.bottom)
+    return true;
   const DWORD value = target_->ValueOf(pen_.colour);
   const DWORD gap = target_->ValueOf(bkColour_);
   const auto& dashes = pen_.width <= 1 ? Dashes(pen_.style) : Dashes(PS_SOLID);
