@@ -29,13 +29,16 @@ function(casino_test name)
   if(T_LABELS)
     set(labels LABELS "${T_LABELS}")
   endif()
+  # Test discovery writes each list element as its own property value, which would split
+  # ENVIRONMENT; the settings are given through env(1) as the test's launcher instead.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;HOME=${home};XDG_CONFIG_HOME=${home}/config;CASINO_DIR=${CASINO_DIR};CASINO_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;${T_ENV}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CASINO_TEST_DIR}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       TIMEOUT ${T_TIMEOUT}
-      ${labels}
-      ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/config;CASINO_DIR=${CASINO_DIR};CASINO_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy;${T_ENV}")
+      ${labels})
 endfunction()
 
 # casino_bench(name SOURCES a.cpp ... [LIBS lib ...]): a Google Benchmark program (not run by the tests).
