@@ -6,7 +6,6 @@
 //   casino-admin [--db FILE] books
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -97,14 +96,8 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && (!Number(args[2], count) || count <= 0)) return Usage();
     std::cout << a.name << " " << Dollars(a.balance) << "\n";
     for (const Movement& m : ledger.Movements(a.id, static_cast<int>(count))) {
-      char when[32];
-      time_t t = static_cast<time_t>(m.at);
-      struct tm tm {};
-      gmtime_r(&t, &tm);
-      strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
-      long long signedAmount = m.to == a.id ? m.amount : -m.amount;
-      std::printf("%8lld  %s  %-10s %12s  %s\n", m.id, when, m.kind.c_str(), Dollars(signedAmount).c_str(),
-                  m.note.c_str());
+      std::printf("%8lld  %s  %-10s %12s  %s\n", m.id, UtcTime(m.at).c_str(), m.kind.c_str(),
+                  Dollars(m.For(a.id)).c_str(), m.note.c_str());
     }
     return 0;
   }

@@ -7,21 +7,12 @@
 
 #include "outside/identity/CIDObj.h"
 #include "outside/identity/IdentityData.h"
+#include "outside/identity/tests/TestDirs.h"
 
 // The client-services library defines the destructor; a test stands in for it.
 CCIDObj::~CCIDObj() {}
 
 namespace id = casino::identity;
-
-// The test's environment names the installation and the sources; the build's paths stand in.
-inline std::string InstallDir() {
-  const char* d = std::getenv("CASINO_DIR");
-  return d && *d ? d : CASINO_DIR_FALLBACK;
-}
-inline std::string SourceDir() {
-  const char* d = std::getenv("CASINO_SOURCE_DIR");
-  return d && *d ? d : CASINO_SOURCE_DIR_FALLBACK;
-}
 
 namespace {
 

@@ -7,18 +7,9 @@
 #include <sstream>
 
 #include "outside/identity/IdentityData.h"
+#include "outside/identity/tests/TestDirs.h"
 
 namespace id = casino::identity;
-
-// The test's environment names the installation and the sources; the build's paths stand in.
-inline std::string InstallDir() {
-  const char* d = std::getenv("CASINO_DIR");
-  return d && *d ? d : CASINO_DIR_FALLBACK;
-}
-inline std::string SourceDir() {
-  const char* d = std::getenv("CASINO_SOURCE_DIR");
-  return d && *d ? d : CASINO_SOURCE_DIR_FALLBACK;
-}
 
 namespace {
 

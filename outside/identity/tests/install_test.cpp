@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "outside/identity/IdentityData.h"
+#include "outside/identity/tests/TestDirs.h"
 #include "platform/registry/Registry.h"
 
 namespace id = casino::identity;
@@ -16,16 +17,11 @@ namespace reg = platform::registry;
 
 namespace {
 
-std::string Dir() {
-  const char* d = std::getenv("CASINO_DIR");
-  return d && *d ? d : CASINO_DIR_FALLBACK;
-}
-
 int RunInstall(const std::string& registry, std::vector<std::string> args) {
   pid_t pid = fork();
   if (pid == 0) {
     setenv("CASINO_REGISTRY", registry.c_str(), 1);
-    args.insert(args.begin(), Dir() + "/casino-install");
+    args.insert(args.begin(), InstallDir() + "/casino-install");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -54,7 +50,7 @@ TEST(InstallStep, WritesTheClientIdPartsAndTheAdIdOnce) {
   std::string file = std::string(dir) + "/registry.db";
   id::Identity ident;
   std::string error;
-  ASSERT_TRUE(id::Load(Dir() + "/identity.dat", ident, error)) << error;
+  ASSERT_TRUE(id::Load(InstallDir() + "/identity.dat", ident, error)) << error;
   std::string path[5];
   for (int i = 0; i < 5; ++i) path[i] = id::Apply(ident.decode, ident.regInfo[i]);
   // The client reads entry 1 with " NT" before its last part on the platform's NT line.

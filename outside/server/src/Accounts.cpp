@@ -1,6 +1,4 @@
 // The account requests: "establish", "open", "newuser", "statement", "contact", "saf".
-#include <ctime>
-
 #include "outside/server/src/Random.h"
 #include "outside/server/src/Server.h"
 
@@ -98,13 +96,8 @@ void Statement(GameContext& ctx, Reply& reply) {
   if (moves.empty()) text += "No movements yet.\n";
   else text += "Last movements:\n";
   for (const auto& m : moves) {
-    char when[32];
-    time_t t = static_cast<time_t>(m.at);
-    struct tm tm {};
-    gmtime_r(&t, &tm);
-    strftime(when, sizeof when, "%Y-%m-%d %H:%M", &tm);
-    long long signedAmount = m.to == a.id ? m.amount : -m.amount;
-    text += std::string(when) + "  " + m.kind + "  " + (signedAmount > 0 ? "+" : "") + Dollars(signedAmount) + "\n";
+    long long amount = m.For(a.id);
+    text += UtcTime(m.at).substr(0, 16) + "  " + m.kind + "  " + (amount > 0 ? "+" : "") + Dollars(amount) + "\n";
   }
   reply.Int("iOk", 1).Text("sMsg", text);
 }

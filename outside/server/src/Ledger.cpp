@@ -475,6 +475,15 @@ bool Ledger::RecordMessage(std::string_view kind, std::string_view user, bool ve
   return sqlite3_step(s) == SQLITE_DONE;
 }
 
+std::string UtcTime(long long seconds) {
+  char when[32];
+  time_t t = static_cast<time_t>(seconds);
+  struct tm tm {};
+  gmtime_r(&t, &tm);
+  strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
+  return when;
+}
+
 const char* ToString(LedgerResult r) {
   switch (r) {
     case LedgerResult::Ok: return "ok";

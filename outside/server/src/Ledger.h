@@ -32,7 +32,13 @@ struct Movement {
   long long from = 0, to = 0;
   long long amount = 0;  // cents, > 0
   std::string kind, note;
+
+  // The amount as the account sees it: positive when it came in.
+  long long For(long long account) const { return to == account ? amount : -amount; }
 };
+
+// "YYYY-MM-DD HH:MM:SS" in UTC.
+std::string UtcTime(long long seconds);
 
 enum class LedgerResult { Ok, NoAccount, WrongPassword, Insufficient, Exists, Invalid, Failed };
 
