@@ -11,6 +11,8 @@
 #include "platform/base/Module.h"
 #include "platform/base/String.h"
 #include "platform/base/Thread.h"
+#include "platform/base/Time.h"
+#include "platform/media/Sound.h"
 #include "platform/res/Resources.h"
 
 using namespace platform::res;
@@ -245,6 +247,16 @@ TEST(ResPack, ExportsOnlyItsBindingClass) {
   EXPECT_NE(platform::base::ModuleSymbol(pack, "_ZN6CInitDaSERKS_"), nullptr);  // CInitD::operator=
   EXPECT_EQ(platform::base::ModuleSymbol(pack, "casino_res_blob"), nullptr);
   EXPECT_EQ(platform::base::ModuleSymbol(pack, "_ZN8platform3res10ThisModuleEv"), nullptr);
+}
+
+TEST(ResPack, PlaySoundTakesTheWaveOfTheModuleThatHoldsIt) {
+  HINSTANCE holder = AfxFindResourceHandle(MAKEINTRESOURCE(210), "WAVE");
+  DWORD start = timeGetTime();
+  EXPECT_TRUE(PlaySound(MAKEINTRESOURCE(210), holder, SND_RESOURCE | SND_SYNC));
+  EXPECT_GE(timeGetTime() - start, 90u) << "a waited clip of 0.1 s";
+  EXPECT_FALSE(PlaySound(MAKEINTRESOURCE(210), AfxGetResourceHandle(), SND_RESOURCE | SND_ASYNC))
+      << "the program itself holds no such sound";
+  EXPECT_FALSE(PlaySound("tick", holder, SND_RESOURCE | SND_ASYNC));
 }
 
 TEST(ResChain, SoundAndBitmapWalksSkipSystemLibraries) {
