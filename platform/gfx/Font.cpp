@@ -125,7 +125,9 @@ class FtFont final : public Font {
     const int cell = spec.height == 0 ? 16 : spec.height;
     const double em = cell > 0 ? cell * upem / (asc + desc) : -cell;
     const double emX = spec.width > 0 ? spec.width * upem / avg : em;
-    FT_Set_Char_Size(face, FT_F26Dot6(std::lround(emX * 64)), FT_F26Dot6(std::lround(em * 64)), 72, 72);
+    f->charWidth_ = FT_F26Dot6(std::lround(emX * 64));
+    f->charHeight_ = FT_F26Dot6(std::lround(em * 64));
+    FT_Set_Char_Size(face, f->charWidth_, f->charHeight_, 72, 72);
     f->ascent_ = int(std::lround(asc * em / upem));
     f->descent_ = cell > 0 ? cell - f->ascent_ : int(std::lround(desc * em / upem));
     f->averageWidth_ = spec.width > 0 ? spec.width : int(std::lround(avg * emX / upem));
@@ -134,7 +136,47 @@ class FtFont final : public Font {
 
   ~FtFont() override {
     std::lock_guard lock(LibraryMutex());
+    for (auto& f : fallbacks_)
+      if (f.second) FT_Done_Face(f.second);
     if (face_) FT_Done_Face(face_);
+  }
+
+  // A face that has character c when the font's own face lacks it (the double-byte
+  // packs' characters are not in the Latin faces), sized like this font.
+  FT_Face Fallback(char32_t c) const {
+    std::string file;
+    if (FcInit()) {
+      FcCharSet* set = FcCharSetCreate();
+      FcCharSetAddChar(set, FcChar32(c));
+      FcPattern* p = FcPatternCreate();
+      FcPatternAddCharSet(p, FC_CHARSET, set);
+      FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+      FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+      FcConfigSubstitute(nullptr, p, FcMatchPattern);
+      FcDefaultSubstitute(p);
+      FcResult result = FcResultNoMatch;
+      FcPattern* match = FcFontMatch(nullptr, p, &result);
+      FcCharSet* has = nullptr;
+      FcChar8* path = nullptr;
+      if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+          FcCharSetHasChar(has, FcChar32(c)) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+          path)
+        file = reinterpret_cast<const char*>(path);
+      if (match) FcPatternDestroy(match);
+      FcPatternDestroy(p);
+      FcCharSetDestroy(set);
+    }
+    if (file.empty() || file == file_) return nullptr;
+    auto it = fallbacks_.find(file);
+    if (it != fallbacks_.end()) return it->second;
+    FT_Face face = nullptr;
+    {
+      std::lock_guard lock(LibraryMutex());
+      if (FT_New_Face(Library(), file.c_str(), 0, &face) != 0) face = nullptr;
+    }
+    if (face) FT_Set_Char_Size(face, charWidth_, charHeight_, 72, 72);
+    fallbacks_.emplace(file, face);
+    return face;
   }
 
   const Glyph& Load(char32_t c, bool mono) const {
@@ -143,8 +185,11 @@ class FtFont final : public Font {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     Glyph g;
     const FT_Int32 flags = FT_LOAD_DEFAULT | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-    if (FT_Load_Char(face_, FT_ULong(c), flags) == 0) {
-      FT_GlyphSlot slot = face_->glyph;
+    FT_Face face = face_;
+    if (c >= 0x80 && FT_Get_Char_Index(face_, FT_ULong(c)) == 0)
+      if (FT_Face other = Fallback(c)) face = other;
+    if (FT_Load_Char(face, FT_ULong(c), flags) == 0) {
+      FT_GlyphSlot slot = face->glyph;
       // Unhinted advances keep text extents the same for every target.
       g.advance = int((slot->linearHoriAdvance + 0x8000) >> 16);
       if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
@@ -167,6 +212,8 @@ class FtFont final : public Font {
 
  private:
   FT_Face face_ = nullptr;
+  FT_F26Dot6 charWidth_ = 0, charHeight_ = 0;
+  mutable std::map<std::string, FT_Face> fallbacks_;  // guarded by mutex_
   mutable std::mutex mutex_;
   mutable std::unordered_map<std::uint64_t, Glyph> glyphs_;
 };

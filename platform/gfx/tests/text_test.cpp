@@ -147,3 +147,17 @@ TEST(GfxText, DoubleByteTextIsConvertedBeforeDrawing) {
   EXPECT_EQ(s, U"A\u3042B");
   EXPECT_EQ(DecodeText("caf\xe9"), U"caf\u00e9");
 }
+
+// Characters the Latin face lacks come from a face that has them, not as empty boxes.
+TEST(GfxText, DoubleByteCharactersAreDrawnFromAFaceThatHasThem) {
+  auto f = Arial(18, 0);
+  ASSERT_TRUE(f);
+  const auto& missing = f->GlyphOf(U'\uFFFF', true);  // no face has it: the empty box
+  const auto& kana = f->GlyphOf(U'\u3042', true);
+  EXPECT_GT(kana.advance, 0);
+  ASSERT_GT(kana.width * kana.rows, 0);
+  // The box and the kana differ in shape.
+  bool differs = kana.width != missing.width || kana.rows != missing.rows;
+  for (int i = 0; !differs && i < kana.width * kana.rows; ++i) differs = kana.coverage[i] != missing.coverage[i];
+  EXPECT_TRUE(differs);
+}
