@@ -4,6 +4,9 @@
 //   casino-admin [--db FILE] balance USER
 //   casino-admin [--db FILE] ledger USER [COUNT]
 //   casino-admin [--db FILE] books
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -22,6 +25,24 @@ int Usage() {
   std::cerr << "usage: casino-admin [--db FILE] create USER [EMAIL] | credit USER CENTS | balance USER |\n"
                "                    ledger USER [COUNT] | books\n";
   return 2;
+}
+
+// The password from the first line of stdin; not echoed when typed at a terminal.
+bool ReadPassword(std::string& out) {
+  termios old{};
+  bool tty = isatty(0) && tcgetattr(0, &old) == 0;
+  if (tty) {
+    std::cerr << "password: " << std::flush;
+    termios quiet = old;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(0, TCSANOW, &quiet);
+  }
+  bool ok = static_cast<bool>(std::getline(std::cin, out));
+  if (tty) {
+    tcsetattr(0, TCSANOW, &old);
+    std::cerr << "\n";
+  }
+  return ok;
 }
 
 bool Number(const std::string& s, long long& out) {
@@ -59,7 +80,7 @@ int main(int argc, char** argv) {
   const std::string& user = args[1];
   if (cmd == "create" && args.size() <= 3) {
     std::string password;
-    if (!std::getline(std::cin, password) || password.size() < 6) {
+    if (!ReadPassword(password) || password.size() < 6) {
       std::cerr << "casino-admin: give a password of at least 6 characters on the first line of stdin\n";
       return 1;
     }
