@@ -95,6 +95,17 @@ void FullFrameThirtyTwoToEight(benchmark::State& state) {
 }
 BENCHMARK(FullFrameThirtyTwoToEight)->Unit(benchmark::kMicrosecond);
 
+// A window's background erased: one brush over its whole 32-bit client area.
+void EraseWindow(benchmark::State& state) {
+  auto surface = Bitmap::Create(800, 600, 32);
+  auto dc = MakeWindowDc(surface, POINT{0, 0}, RECT{0, 0, 800, 600});
+  for (auto _ : state) {
+    dc->FillRect(RECT{0, 0, 800, 600}, Brush{BS_SOLID, RGB(0, 128, 0)});
+    benchmark::DoNotOptimize(surface->Bits());
+  }
+}
+BENCHMARK(EraseWindow)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -83,7 +83,7 @@ BitmapPtr Bitmap::Create(int width, int height, int bitCount, const RGBQUAD* tab
   return Create(width, height, bitCount, std::move(t), topDown);
 }
 
-BitmapPtr Bitmap::Create(int width, int height, int bitCount, TablePtr table, bool topDown) {
+BitmapPtr Bitmap::Make(int width, int height, int bitCount, TablePtr table, bool topDown) {
   if (width <= 0 || height <= 0 || (bitCount != 8 && bitCount != 24 && bitCount != 32)) return nullptr;
   // Keep every picture well below what a row offset can address.
   if (std::int64_t(width) * height > (std::int64_t(1) << 26)) return nullptr;
@@ -93,23 +93,23 @@ BitmapPtr Bitmap::Create(int width, int height, int bitCount, TablePtr table, bo
   b->bitCount_ = bitCount;
   b->stride_ = StrideFor(width, bitCount);
   b->topDown_ = topDown;
-  b->owned_.reset(new (std::nothrow) BYTE[b->ImageSize()]());
-  if (!b->owned_) return nullptr;
-  b->bits_ = b->owned_.get();
   if (bitCount == 8) b->table_ = table ? std::move(table) : std::make_shared<ColourTable>(std::vector<RGBQUAD>{});
   return b;
 }
 
+BitmapPtr Bitmap::Create(int width, int height, int bitCount, TablePtr table, bool topDown) {
+  BitmapPtr b = Make(width, height, bitCount, std::move(table), topDown);
+  if (!b) return nullptr;
+  b->owned_.reset(new (std::nothrow) BYTE[b->ImageSize()]());
+  if (!b->owned_) return nullptr;
+  b->bits_ = b->owned_.get();
+  return b;
+}
+
 BitmapPtr Bitmap::Wrap(int width, int height, int bitCount, void* bits, TablePtr table, bool topDown) {
-  if (!bits || width <= 0 || height <= 0 || (bitCount != 8 && bitCount != 24 && bitCount != 32)) return nullptr;
-  BitmapPtr b(new Bitmap());
-  b->width_ = width;
-  b->height_ = height;
-  b->bitCount_ = bitCount;
-  b->stride_ = StrideFor(width, bitCount);
-  b->topDown_ = topDown;
-  b->bits_ = static_cast<BYTE*>(bits);
-  if (bitCount == 8) b->table_ = table ? std::move(table) : std::make_shared<ColourTable>(std::vector<RGBQUAD>{});
+  if (!bits) return nullptr;
+  BitmapPtr b = Make(width, height, bitCount, std::move(table), topDown);
+  if (b) b->bits_ = static_cast<BYTE*>(bits);
   return b;
 }
 

@@ -128,6 +128,7 @@ class PLATFORM_API Bitmap {
 
  private:
   Bitmap() = default;
+  static std::shared_ptr<Bitmap> Make(int width, int height, int bitCount, TablePtr table, bool topDown);
   int width_ = 0;
   int height_ = 0;
   int bitCount_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/gfx/Dc.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gfx/Font.h"
 
@@ -147,7 +148,19 @@ void Dc::SpanClipped(int ty, int tx0, int tx1, DWORD value) {
   for (const RECT& c : clip_) {
     if (ty < c.top || ty >= c.bottom) continue;
     const int a = std::max<int>(tx0, c.left), b = std::min<int>(tx1, c.right);
-    for (int x = a; x < b; ++x) target_->PutValue(x, ty, value);
+    if (a >= b) continue;
+    BYTE* row = target_->Row(ty);
+    switch (target_->BitCount()) {
+      case 8: std::memset(row + a, int(value & 0xFF), std::size_t(b - a)); break;
+      case 32: {
+        const DWORD v = value & 0xFFFFFF;
+        for (int x = a; x < b; ++x) std::memcpy(row + std::size_t(x) * 4, &v, 4);
+        break;
+      }
+      default:
+        for (int x = a; x < b; ++x) target_->PutValue(x, ty, value);
+        break;
+    }
   }
 }
 

@@ -44,6 +44,26 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The file of fontconfig's best match for pattern p (which it destroys); with `needs`
+// not 0, only a face that has that character.
+std::string MatchFile(FcPattern* p, char32_t needs) {
+  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, p, &result);
+  std::string file;
+  FcChar8* path = nullptr;
+  FcCharSet* has = nullptr;
+  const bool covers = !needs || (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+                                 FcCharSetHasChar(has, FcChar32(needs)));
+  if (match && covers && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+    file = reinterpret_cast<const char*>(path);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(p);
+  return file;
+}
+
 // The file of the face fontconfig offers for the request. The system's faces are
 // mapped onto their metric-compatible stand-ins first, so the answer does not depend
 // on the machine's alias rules.
@@ -61,16 +81,7 @@ std::string FindFile(const FontSpec& spec) {
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(p, FC_WEIGHT, spec.weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(p, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
-    FcDefaultSubstitute(p);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, p, &result);
-    FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-      file = reinterpret_cast<const char*>(path);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(p);
+    file = MatchFile(p, 0);
   }
   cache.emplace(key, file);
   return file;
@@ -151,20 +162,8 @@ class FtFont final : public Font {
       FcPattern* p = FcPatternCreate();
       FcPatternAddCharSet(p, FC_CHARSET, set);
       FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-      FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-      FcConfigSubstitute(nullptr, p, FcMatchPattern);
-      FcDefaultSubstitute(p);
-      FcResult result = FcResultNoMatch;
-      FcPattern* match = FcFontMatch(nullptr, p, &result);
-      FcCharSet* has = nullptr;
-      FcChar8* path = nullptr;
-      if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-          FcCharSetHasChar(has, FcChar32(c)) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-          path)
-        file = reinterpret_cast<const char*>(path);
-      if (match) FcPatternDestroy(match);
-      FcPatternDestroy(p);
-      FcCharSetDestroy(set);
+      FcCharSetDestroy(set);  // the pattern keeps its own reference
+      file = MatchFile(p, c);
     }
     if (file.empty() || file == file_) return nullptr;
     auto it = fallbacks_.find(file);
