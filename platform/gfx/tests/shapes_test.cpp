@@ -153,3 +153,29 @@ TEST(GfxShapes, ShapesStayInsideTheClip) {
       EXPECT_EQ(rows[std::size_t(y * 7 + x)] != '.', inside) << x << "," << y;
     }
 }
+
+// Dotted pens: three on, three off; the gaps take the background colour when opaque.
+TEST(GfxShapes, DottedPensAndTheirGaps) {
+  Canvas c(12, 2);
+  c.dc.SetPen(Pen{PS_DOT, 1, RGB(255, 0, 0)});
+  c.dc.SetBkMode(TRANSPARENT);
+  c.dc.MoveTo(0, 0);
+  c.dc.LineTo(12, 0);
+  c.dc.SetBkMode(OPAQUE);
+  c.dc.SetBkColour(RGB(0, 0, 255));
+  c.dc.MoveTo(0, 1);
+  c.dc.LineTo(12, 1);
+  EXPECT_EQ(c.Rows(), "RRR...RRR...\nRRRBBBRRRBBB\n");
+}
+
+// A ring with a two-pixel pen and no brush: the inside is left as it was.
+TEST(GfxShapes, WidePenRingWithoutFill) {
+  Canvas c(12, 12);
+  c.dc.SetPen(Pen{PS_SOLID, 2, RGB(255, 0, 0)});
+  c.dc.SetBrush(Brush{BS_NULL, 0});
+  c.dc.Ellipse(0, 0, 12, 12);
+  const std::string rows = c.Rows();
+  EXPECT_EQ(rows.substr(6 * 13, 12), "RR........RR");  // middle row: two-pixel edges
+  EXPECT_EQ(rows.substr(0, 12), "....RRRR....");
+  EXPECT_EQ(rows[std::size_t(6 * 13 + 6)], '.');
+}
