@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "outside/server/tests/TestSupport.h"
 
@@ -164,6 +165,46 @@ TEST(Protocol, MalformedQueriesGetARefusal) {
   auto res = t.client->Get("/hand?%ZZ");
   ASSERT_TRUE(res);
   EXPECT_EQ(Pairs(identity::Apply(t.server.identity().decode, res->body)).count("iFlag"), 0u);
+}
+
+TEST(Protocol, SessionsEndAfterTheConfiguredIdleTime) {
+  TempDir d;
+  std::ofstream(d.path + "/server.conf") << "session.timeout = 1\n";
+  ServerOptions o;
+  o.config = d.path + "/server.conf";
+  TestServer t(o);
+  ASSERT_TRUE(t.started) << t.error;
+  std::string conn = t.Player("alice", 1000);
+  EXPECT_EQ(t.Request("flip&sConn=" + conn + "&iAmount=1")["iOk"], "1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  auto p = t.Request("flip&sConn=" + conn + "&iAmount=1");
+  EXPECT_EQ(p["iOk"], "0");
+  EXPECT_NE(p["sMsg"].find("log in"), std::string::npos);
+}
+
+// A game module is handed the requests it names; one that forgets "iOk" is not passed on.
+TEST(Protocol, GameModulesAnswerTheirOwnRequests) {
+  struct Echo : GameModule {
+    std::vector<std::string> Requests() const override { return {"echo", "mute"}; }
+    void Handle(GameContext& ctx, Reply& reply) override {
+      if (ctx.query.request == "echo") reply.Int("iOk", 1).Text("sSaid", *ctx.query.Get("sText"));
+    }
+  };
+  TempDir d;
+  CasinoServer server;
+  server.AddGame(std::make_unique<Echo>());
+  ServerOptions o;
+  o.db = d.path + "/l.db";
+  o.identity = InstallDir() + "/identity.dat";
+  std::string error;
+  ASSERT_TRUE(server.Start(o, error)) << error;
+  const unsigned char* encode = server.identity().encode.data();
+  auto echo = Pairs(server.Handle("/casino", Frame("echo&sText=a b|c", encode)).body);
+  EXPECT_EQ(echo["iOk"], "1");
+  EXPECT_EQ(echo["sSaid"], "a b/c");
+  auto mute = Pairs(server.Handle("/casino", Frame("mute", encode)).body);
+  EXPECT_EQ(mute["iOk"], "0");
+  EXPECT_EQ(Pairs(server.Handle("/casino", Frame("flip", encode)).body)["sMsg"], "Unknown request.");
 }
 
 }  // namespace
