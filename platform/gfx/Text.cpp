@@ -24,9 +24,11 @@ void DrawLine(Dc& dc, const Font& font, int x, int top, std::u32string_view line
   const DWORD value = target->ValueOf(colour);
   // Pictures with a colour table get crisp glyphs; true-colour targets blend edges.
   const bool mono = target->BitCount() == 8;
+  RECT ink{x + o.x, top + o.y, x + o.x + width, top + o.y + font.Height()};
   font.Render(line, x, top + font.Ascent(), mono, [&](int px, int py, BYTE a) {
     if (!dc.Visible(px, py)) return;
     const int tx = px + o.x, ty = py + o.y;
+    ink = Union(ink, RECT{tx, ty, tx + 1, ty + 1});
     if (mono || a == 255) {
       target->PutValue(tx, ty, value);
       return;
@@ -38,7 +40,7 @@ void DrawLine(Dc& dc, const Font& font, int x, int top, std::u32string_view line
                                          mix(GetGValue(colour), GetGValue(under)),
                                          mix(GetBValue(colour), GetBValue(under)))));
   });
-  dc.MarkChanged(RECT{x + o.x - 2, top + o.y, x + o.x + width + 4, top + o.y + font.Height()});
+  dc.MarkChanged(ink);
 }
 
 // Removes mnemonic markers: "&&" is a literal ampersand, "&x" shows x.
