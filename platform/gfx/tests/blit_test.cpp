@@ -286,3 +286,40 @@ TEST(GfxBlit, OverlappingClipRectanglesDrawEachPixelOnce) {
       EXPECT_EQ(surface->ColourOf(surface->GetValue(x, y)), inside ? RGB(255, 255, 255) : 0u) << x << "," << y;
     }
 }
+
+// Many blits and stretches at made-up positions, sizes and formats, into a window DC
+// whose clip is part of its surface: nothing outside the clip changes, and (under
+// AddressSanitizer) nothing outside either picture is touched.
+TEST(GfxBlit, RandomBlitsNeverLeaveTheClip) {
+  const auto table = Ramp();
+  unsigned seed = 12345;
+  auto next = [&](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + int((seed >> 8) % unsigned(hi - lo + 1));
+  };
+  const int formats[] = {8, 24, 32};
+  for (int round = 0; round < 400; ++round) {
+    const int sb = formats[next(0, 2)], db = formats[next(0, 2)];
+    auto src = Bitmap::Create(next(1, 9), next(1, 9), sb, table.data(), 256, next(0, 1) == 1);
+    auto dst = Bitmap::Create(12, 10, db, table.data(), 256);
+    for (int y = 0; y < src->Height(); ++y)
+      for (int x = 0; x < src->Width(); ++x) src->PutValue(x, y, DWORD(next(0, 255)));
+    const DWORD sentinel = dst->ValueOf(RGB(1, 254, 0));
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x) dst->PutValue(x, y, sentinel);
+    const RECT clip{next(0, 5), next(0, 4), next(6, 12), next(5, 10)};
+    auto dc = MakeWindowDc(dst, POINT{next(-3, 3), next(-3, 3)}, clip);
+    const DWORD rops[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, 0x00B8074Au, PATCOPY, DSTINVERT};
+    const DWORD rop = rops[next(0, 6)];
+    const int x = next(-12, 14), y = next(-12, 14), w = next(-3, 20), h = next(-3, 20);
+    if (next(0, 1))
+      dc->Blit(x, y, w, h, src.get(), next(-10, 10), next(-10, 10), rop);
+    else
+      dc->StretchBlit(x, y, w, h, src.get(), next(-10, 10), next(-10, 10), next(-12, 12), next(-12, 12), rop);
+    for (int py = 0; py < 10; ++py)
+      for (int px = 0; px < 12; ++px)
+        if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom) {
+          ASSERT_EQ(dst->GetValue(px, py), sentinel) << "round " << round << " at " << px << "," << py;
+        }
+  }
+}
