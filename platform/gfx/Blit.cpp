@@ -171,6 +171,15 @@ bool Dc::Blit(int x, int y, int w, int h, const Bitmap* src, int sx, int sy, DWO
                                 std::min<long>(dy0 + h, dy0 - sy + src->Height())),
                         clipBounds_);
   if (IsEmpty(want)) return true;
+  // Within one picture under several clip rectangles, one rectangle's writes could feed
+  // another's reads: read from a copy then.
+  BitmapPtr copy;
+  if (src == target_.get() && clip_.size() > 1) {
+    copy = Bitmap::Create(src->Width(), src->Height(), src->BitCount(), src->Table(), src->TopDown());
+    if (!copy) return false;
+    std::memcpy(copy->Bits(), src->Bits(), src->ImageSize());
+    src = copy.get();
+  }
   const Converter conv(*src, *target_);
   const int bpp = target_->BytesPerPixel();
   const bool plainCopy = ((rop >> 16) & 0xFF) == 0xCC;

@@ -323,3 +323,14 @@ TEST(GfxBlit, RandomBlitsNeverLeaveTheClip) {
         }
   }
 }
+
+// Scrolling a window whose clip has several rectangles reads every source pixel as it was.
+TEST(GfxBlit, ScrollUnderSeveralClipRectangles) {
+  auto surface = Bitmap::Create(4, 6, 32);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 4; ++x) surface->PutValue(x, y, DWORD(y * 4 + x + 1));
+  auto dc = MakeWindowDc(surface, POINT{0, 0}, std::vector<RECT>{{0, 0, 4, 3}, {0, 3, 4, 6}});
+  ASSERT_TRUE(dc->Blit(0, 1, 4, 5, surface.get(), 0, 0, SRCCOPY));  // everything one row down
+  for (int y = 1; y < 6; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(surface->GetValue(x, y), DWORD((y - 1) * 4 + x + 1)) << x << "," << y;
+}
