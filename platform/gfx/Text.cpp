@@ -56,6 +56,8 @@ std::u32string StripPrefixes(std::u32string_view s) {
   return out;
 }
 
+bool Ideographic(char32_t c) { return (c >= 0x2E80 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
+
 // Splits into lines: at line ends, and with word breaks where a line would pass
 // `width` (a word wider than the line stays whole).
 std::vector<std::u32string> Layout(const Font& font, std::u32string_view text, int width, bool single, bool wrap) {
@@ -85,10 +87,14 @@ std::vector<std::u32string> Layout(const Font& font, std::u32string_view text, i
     std::size_t i = 0;
     if (p.empty()) lines.emplace_back();
     while (i < p.size()) {
-      // The next word with the blanks in front of it.
+      // The next word with the blanks in front of it; each ideographic character is a
+      // word of its own, since such text has no blanks to break at.
       std::size_t j = i;
       while (j < p.size() && p[j] == U' ') ++j;
-      while (j < p.size() && p[j] != U' ') ++j;
+      if (j < p.size() && Ideographic(p[j]))
+        ++j;
+      else
+        while (j < p.size() && p[j] != U' ' && !Ideographic(p[j])) ++j;
       std::u32string_view piece(p.data() + i, j - i);
       if (!current.empty() && font.Advance(current) + font.Advance(piece) > width) {
         lines.push_back(std::move(current));

@@ -146,6 +146,15 @@ TEST(GfxText, DoubleByteTextIsConvertedBeforeDrawing) {
   platform::base::SetCodePage(1252);
   EXPECT_EQ(s, U"A\u3042B");
   EXPECT_EQ(DecodeText("caf\xe9"), U"caf\u00e9");
+  // Without blanks, double-byte text still breaks between characters.
+  ASSERT_TRUE(platform::base::SetCodePage(932));
+  Dc dc;
+  dc.SelectBitmap(Bitmap::Create(10, 10, 32));
+  dc.SetFont(Arial(18, 0));
+  const int one = dc.TextExtent("\x82\xa0").cx;
+  RECT r{0, 0, one * 2 + 1, 0};
+  EXPECT_EQ(dc.DrawText("\x82\xa0\x82\xa2\x82\xa4\x82\xa6", r, DT_WORDBREAK | DT_CALCRECT), 36);
+  platform::base::SetCodePage(1252);
 }
 
 // Characters the Latin face lacks come from a face that has them, not as empty boxes.
