@@ -377,14 +377,15 @@ void CClientNetwork::SetClientID(CString* id) {
   m_strClientID = underscore < 0 ? *id : *id + m_strClientID.Mid(underscore);
 }
 
-// One hand-shake at the prefix in use; the reply comes scrambled. 1 when "iFlag" and a
-// web address "sUrl" came back.
+// One hand-shake at the prefix in use; the reply comes scrambled. 1 when "iFlag" and
+// "sUrl" came back; an address that is not http or https counts as none.
 int CClientNetwork::Handshake(int& flag, CString& url) {
   flag = -1;
   url.Empty();
   DoQuery("", 1);
   DecodeResponse();
   if (!GetVariable("iFlag", &flag) || !GetVariable("sUrl", &url)) return 0;
+  if (url.IsEmpty()) return flag == 1 ? 0 : 1;
   return tavrin::IsWebUrl(url.view()) ? 1 : 0;
 }
 
