@@ -114,6 +114,8 @@ class PLATFORM_API Dc {
   void Rebuild();
   template <typename Inside>
   void FillShape(const RECT& bounds, Inside inside, DWORD value);
+  template <typename Inside>
+  void FillAndOutline(const RECT& bounds, Inside inside);
   void StampPen(int x, int y, DWORD value);
 
   BitmapPtr target_;

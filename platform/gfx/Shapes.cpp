@@ -210,18 +210,19 @@ bool Dc::Ellipse(int l, int t, int r, int b) {
     --n.right;
     --n.bottom;
   }
-  const EllipseArea in(n);
-  const int w = std::max(1, pen_.width);
-  if (brush_.style != BS_NULL) {
-    const DWORD fill = target_->ValueOf(brush_.colour);
-    if (pen_.style == PS_NULL)
-      FillShape(n, in, fill);
-    else
-      FillShape(n, [&](int x, int y) { return in(x, y) && !OnEdge(in, x, y, w); }, fill);
-  }
-  if (pen_.style != PS_NULL)
-    FillShape(n, [&](int x, int y) { return OnEdge(in, x, y, w); }, target_->ValueOf(pen_.colour));
+  FillAndOutline(n, EllipseArea(n));
   return true;
+}
+
+// The brush inside, the pen along the edge (its width inward).
+template <typename Inside>
+void Dc::FillAndOutline(const RECT& bounds, Inside in) {
+  const int w = std::max(1, pen_.width);
+  const bool pen = pen_.style != PS_NULL;
+  if (brush_.style != BS_NULL)
+    FillShape(bounds, [&](int x, int y) { return in(x, y) && (!pen || !OnEdge(in, x, y, w)); },
+              target_->ValueOf(brush_.colour));
+  if (pen) FillShape(bounds, [&](int x, int y) { return OnEdge(in, x, y, w); }, target_->ValueOf(pen_.colour));
 }
 
 bool Dc::Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
@@ -243,13 +244,7 @@ bool Dc::Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
     const double d = std::fmod(angle(x + 0.5, y + 0.5) - a1 + 2 * kTurn, kTurn);
     return d <= span;
   };
-  const int w = std::max(1, pen_.width);
-  if (brush_.style != BS_NULL) {
-    const DWORD fill = target_->ValueOf(brush_.colour);
-    FillShape(n, [&](int x, int y) { return in(x, y) && (pen_.style == PS_NULL || !OnEdge(in, x, y, w)); }, fill);
-  }
-  if (pen_.style != PS_NULL)
-    FillShape(n, [&](int x, int y) { return OnEdge(in, x, y, w); }, target_->ValueOf(pen_.colour));
+  FillAndOutline(n, in);
   return true;
 }
 
