@@ -63,7 +63,7 @@ struct Table {
   std::uintptr_t next = 0x10000;
   HGDIOBJ stock[18] = {};
   int screenWidth = 800, screenHeight = 600;
-  void (*deleteHook)(HGDIOBJ) = nullptr;
+  std::vector<void (*)(HGDIOBJ)> deleteHooks;
 };
 
 Table& Objects() {
@@ -185,16 +185,16 @@ HDC NewDcHandle(std::unique_ptr<Dc> dc) {
 bool FreeDcHandle(HDC hdc) {
   Table& t = Objects();
   std::shared_ptr<Object> keep;  // destroyed after the lock is released
-  void (*hook)(HGDIOBJ) = nullptr;
+  std::vector<void (*)(HGDIOBJ)> hooks;
   {
     std::lock_guard lock(t.mutex);
     auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(hdc));
     if (it == t.objects.end() || it->second->kind != Kind::Dc) return false;
     keep = std::move(it->second);
     t.objects.erase(it);
-    hook = t.deleteHook;
+    hooks = t.deleteHooks;
   }
-  if (hook) hook(hdc);
+  for (auto hook : hooks) hook(hdc);
   return true;
 }
 
@@ -227,10 +227,11 @@ void SetScreenSize(int width, int height) {
   t.screenHeight = height;
 }
 
-void SetDeleteHook(void (*hook)(HGDIOBJ)) {
+void AddDeleteHook(void (*hook)(HGDIOBJ)) {
   Table& t = Objects();
   std::lock_guard lock(t.mutex);
-  t.deleteHook = hook;
+  if (hook && std::find(t.deleteHooks.begin(), t.deleteHooks.end(), hook) == t.deleteHooks.end())
+    t.deleteHooks.push_back(hook);
 }
 
 }  // namespace platform::gfx
@@ -275,7 +276,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 BOOL DeleteObject(HGDIOBJ object) {
   Table& t = Objects();
   std::shared_ptr<Object> keep;
-  void (*hook)(HGDIOBJ) = nullptr;
+  std::vector<void (*)(HGDIOBJ)> hooks;
   {
     std::lock_guard lock(t.mutex);
     auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(object));
@@ -284,9 +285,9 @@ BOOL DeleteObject(HGDIOBJ object) {
     // A DC that still has the object selected keeps using its own reference.
     keep = std::move(it->second);
     t.objects.erase(it);
-    hook = t.deleteHook;
+    hooks = t.deleteHooks;
   }
-  if (hook) hook(object);
+  for (auto hook : hooks) hook(object);
   return TRUE;
 }
 

@@ -233,7 +233,8 @@ PLATFORM_API HBITMAP NewBitmapHandle(BitmapPtr bitmap);
 PLATFORM_API HBITMAP SelectedBitmap(HDC hdc);
 // The desktop size GetDeviceCaps reports (the screen sets it).
 PLATFORM_API void SetScreenSize(int width, int height);
-// Called with each handle that is deleted (the class library drops its wrappers).
-PLATFORM_API void SetDeleteHook(void (*hook)(HGDIOBJ));
+// Calls hook with each handle that is deleted or freed (the class library drops its
+// wrappers so); a hook is added once.
+PLATFORM_API void AddDeleteHook(void (*hook)(HGDIOBJ));
 
 }  // namespace platform::gfx

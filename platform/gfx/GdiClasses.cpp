@@ -35,7 +35,7 @@ void Forget(HGDIOBJ object) {
 
 void InstallHook() {
   static const bool installed = [] {
-    SetDeleteHook(&Forget);
+    AddDeleteHook(&Forget);
     return true;
   }();
   (void)installed;
