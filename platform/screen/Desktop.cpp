@@ -1,0 +1,234 @@
+// The desktop: composition of the top-level windows, the drag image, the backend choice.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gfx/Dc.h"
+#include "platform/gfx/Png.h"
+#include "platform/screen/Internal.h"
+#include "platform/screen/Screen.h"
+
+namespace platform::screen {
+
+namespace {
+
+constexpr DWORD kDesktopColour = 0x00204040;  // B, G, R as the surface stores it: a dark teal
+
+class Headless : public Backend {
+ public:
+  const char* Name() const override { return "headless"; }
+  void Show(const gfx::Bitmap&, const std::vector<RECT>&) override {}
+  void Pump(InputSink&) override {}
+  void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, DWORD milliseconds,
+            const std::function<bool()>& ready, InputSink&) override {
+    if (milliseconds == INFINITE) cv.wait(lock, ready);
+    else cv.wait_for(lock, std::chrono::milliseconds(milliseconds), ready);
+  }
+  void Wake() override {}
+};
+
+struct Desktop {
+  SIZE size{800, 600};
+  std::unique_ptr<Backend> backend;
+  gfx::BitmapPtr frame;
+  // The drag image, converted to the frame's format.
+  gfx::BitmapPtr overlay;
+  bool overlayKeyed = false;
+  DWORD overlayKey = 0;
+  POINT overlayPos{};
+  std::vector<RECT> pending;  // areas to compose again (the overlay moved)
+  bool started = false;
+};
+
+Desktop& D() {
+  static Desktop* d = new Desktop;
+  return *d;
+}
+
+SIZE ParseSize(const char* text) {
+  SIZE s{800, 600};
+  if (!text) return s;
+  int w = 0, h = 0;
+  char extra = 0;
+  if (std::sscanf(text, "%dx%d%c", &w, &h, &extra) == 2 && w >= 320 && h >= 200 && w <= 8192 && h <= 8192) {
+    s.cx = w;
+    s.cy = h;
+  } else {
+    std::fprintf(stderr, "screen: CASINO_DESKTOP=\"%s\" is not WIDTHxHEIGHT (320x200 to 8192x8192); using 800x600\n",
+                 text);
+  }
+  return s;
+}
+
+void Start() {
+  Desktop& d = D();
+  if (d.started) return;
+  d.started = true;
+  d.size = ParseSize(std::getenv("CASINO_DESKTOP"));
+  const char* choice = std::getenv("CASINO_SCREEN");
+  std::string name = choice && *choice ? choice : "";
+  bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
+                 (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+  if (name.empty()) name = display ? "sdl" : "headless";
+  if (name == "sdl") {
+    std::string error;
+    d.backend = MakeSdlBackend(d.size, &error);
+    if (!d.backend) std::fprintf(stderr, "screen: the SDL screen is not available (%s); using headless\n", error.c_str());
+  } else if (name != "headless") {
+    std::fprintf(stderr, "screen: CASINO_SCREEN=\"%s\" is neither sdl nor headless; using headless\n", name.c_str());
+  }
+  if (!d.backend) d.backend = std::make_unique<Headless>();
+  d.frame = gfx::Bitmap::Create(d.size.cx, d.size.cy, 32, nullptr, 0, true);
+  for (int y = 0; y < d.size.cy; ++y) {
+    auto* row = reinterpret_cast<DWORD*>(d.frame->Row(y));
+    std::fill(row, row + d.size.cx, kDesktopColour);
+  }
+  StartAutomation();
+}
+
+RECT Inter(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (r.right <= r.left || r.bottom <= r.top) return RECT{};
+  return r;
+}
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+void Compose(const std::vector<Layer>& layers, const RECT& area) {
+  Desktop& d = D();
+  gfx::Bitmap& f = *d.frame;
+  const int width = area.right - area.left;
+  for (int y = area.top; y < area.bottom; ++y) {
+    auto* row = reinterpret_cast<DWORD*>(f.Row(y)) + area.left;
+    std::fill(row, row + width, kDesktopColour);
+  }
+  for (const Layer& layer : layers) {
+    if (!layer.surface || layer.surface->BitCount() != 32) continue;
+    RECT r = Inter(area, layer.rect);
+    if (Empty(r)) continue;
+    const std::size_t bytes = std::size_t(r.right - r.left) * 4;
+    for (int y = r.top; y < r.bottom; ++y) {
+      const BYTE* src = layer.surface->Row(y - layer.rect.top) + std::size_t(r.left - layer.rect.left) * 4;
+      std::memcpy(f.Row(y) + std::size_t(r.left) * 4, src, bytes);
+    }
+  }
+  if (d.overlay) {
+    RECT o{d.overlayPos.x, d.overlayPos.y, d.overlayPos.x + d.overlay->Width(), d.overlayPos.y + d.overlay->Height()};
+    RECT r = Inter(area, o);
+    if (!Empty(r)) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        const auto* src = reinterpret_cast<const DWORD*>(d.overlay->Row(y - o.top)) + (r.left - o.left);
+        auto* dst = reinterpret_cast<DWORD*>(f.Row(y)) + r.left;
+        for (int x = 0; x < r.right - r.left; ++x) {
+          DWORD v = src[x] & 0x00FFFFFF;
+          if (!d.overlayKeyed || v != d.overlayKey) dst[x] = v;
+        }
+      }
+    }
+  }
+}
+
+// Merges a long list into fewer rectangles: overlapping ones become one.
+void Simplify(std::vector<RECT>& list) {
+  bool merged = true;
+  while (merged && list.size() > 1) {
+    merged = false;
+    for (std::size_t i = 0; i < list.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < list.size(); ++j) {
+        if (!Empty(Inter(list[i], list[j]))) {
+          list[i] = RECT{std::min(list[i].left, list[j].left), std::min(list[i].top, list[j].top),
+                         std::max(list[i].right, list[j].right), std::max(list[i].bottom, list[j].bottom)};
+          list.erase(list.begin() + std::ptrdiff_t(j));
+          merged = true;
+          break;
+        }
+      }
+  }
+  if (list.size() > 32) {
+    RECT all = list[0];
+    for (const RECT& r : list)
+      all = RECT{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                 std::max(all.bottom, r.bottom)};
+    list.assign(1, all);
+  }
+}
+
+}  // namespace
+
+SIZE DesktopSize() {
+  Start();
+  return D().size;
+}
+
+Backend& CurrentBackend() {
+  Start();
+  return *D().backend;
+}
+
+const char* BackendName() { return CurrentBackend().Name(); }
+
+void Present(const std::vector<Layer>& layers, std::vector<RECT> dirty) {
+  Start();
+  Desktop& d = D();
+  dirty.insert(dirty.end(), d.pending.begin(), d.pending.end());
+  d.pending.clear();
+  RECT desk{0, 0, d.size.cx, d.size.cy};
+  for (RECT& r : dirty) r = Inter(r, desk);
+  dirty.erase(std::remove_if(dirty.begin(), dirty.end(), Empty), dirty.end());
+  if (!dirty.empty()) {
+    Simplify(dirty);
+    for (const RECT& r : dirty) Compose(layers, r);
+    d.backend->Show(*d.frame, dirty);
+  }
+  PublishSnapshot(!dirty.empty());
+}
+
+const gfx::Bitmap& Frame() {
+  Start();
+  return *D().frame;
+}
+
+void SetOverlay(gfx::BitmapPtr image, bool keyed, COLORREF key, POINT pos) {
+  Start();
+  Desktop& d = D();
+  if (d.overlay)
+    d.pending.push_back(
+        RECT{d.overlayPos.x, d.overlayPos.y, d.overlayPos.x + d.overlay->Width(), d.overlayPos.y + d.overlay->Height()});
+  d.overlay.reset();
+  if (!image) return;
+  auto copy = gfx::Bitmap::Create(image->Width(), image->Height(), 32, nullptr, 0, true);
+  if (!copy) return;
+  gfx::Dc dc;
+  dc.SelectBitmap(copy);
+  dc.Blit(0, 0, image->Width(), image->Height(), image.get(), 0, 0, 0x00CC0020u /* SRCCOPY */);
+  d.overlay = copy;
+  d.overlayKeyed = keyed;
+  d.overlayKey = DWORD(GetBValue(key)) | (DWORD(GetGValue(key)) << 8) | (DWORD(GetRValue(key)) << 16);
+  d.overlayPos = pos;
+  d.pending.push_back(RECT{pos.x, pos.y, pos.x + copy->Width(), pos.y + copy->Height()});
+}
+
+void MoveOverlay(POINT pos) {
+  Desktop& d = D();
+  if (!d.overlay) return;
+  if (pos.x == d.overlayPos.x && pos.y == d.overlayPos.y) return;
+  d.pending.push_back(
+      RECT{d.overlayPos.x, d.overlayPos.y, d.overlayPos.x + d.overlay->Width(), d.overlayPos.y + d.overlay->Height()});
+  d.overlayPos = pos;
+  d.pending.push_back(RECT{pos.x, pos.y, pos.x + d.overlay->Width(), pos.y + d.overlay->Height()});
+}
+
+bool OverlayShown() { return D().overlay != nullptr; }
+
+bool WriteScreenshot(const std::string& path) { return gfx::WritePng(Frame(), path); }
+
+void UseBackendForTesting(std::unique_ptr<Backend> backend, SIZE desktop) {
+  Start();
+  Desktop& d = D();
+  d.backend = backend ? std::move(backend) : std::make_unique<Headless>();
+  d.size = desktop;
+  d.frame = gfx::Bitmap::Create(d.size.cx, d.size.cy, 32, nullptr, 0, true);
+}
+
+}  // namespace platform::screen

@@ -1,0 +1,89 @@
+// The application object and its message pump.
+#include "platform/ui/App.h"
+
+#include <string>
+
+#include "platform/res/Resources.h"
+#include "platform/ui/Core.h"
+
+using namespace platform::ui::detail;
+
+namespace {
+CWinApp* g_app = nullptr;
+std::string g_commandLine;
+}  // namespace
+
+CWinApp::CWinApp(LPCSTR appName) {
+  m_pszAppName = appName;
+  g_app = this;
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+int CWinApp::ExitInstance() { return m_exitCode; }
+BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+BOOL CWinApp::PreTranslateMessage(MSG* msg) { return AfxPreTranslateMessage(msg); }
+
+BOOL CWinApp::PumpMessage() {
+  MSG msg;
+  BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
+  if (got <= 0) {
+    m_exitCode = got < 0 ? -1 : int(msg.wParam);
+    return FALSE;
+  }
+  if (!PreTranslateMessage(&msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+  return TRUE;
+}
+
+int CWinApp::Run() {
+  LONG idleCount = 0;
+  bool idle = true;
+  for (;;) {
+    MSG msg;
+    while (idle && !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!OnIdle(idleCount++)) idle = false;
+    }
+    if (!PumpMessage()) return ExitInstance();
+    const MSG& last = S().lastMessage;
+    if (last.message != WM_MOUSEMOVE && last.message != WM_PAINT && last.message != WM_TIMER) {
+      idle = true;
+      idleCount = 0;
+    }
+  }
+}
+
+HCURSOR CWinApp::LoadCursor(UINT id) const { return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)); }
+HCURSOR CWinApp::LoadCursor(LPCSTR name) const { return ::LoadCursor(AfxGetResourceHandle(), name); }
+HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const { return ::LoadCursor(nullptr, name); }
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : nullptr; }
+
+int AfxWinMain(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return 1;
+  g_commandLine.clear();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) g_commandLine += ' ';
+    g_commandLine += argv[i];
+  }
+  app->m_lpCmdLine = g_commandLine.data();
+  if (argc > 0 && !app->m_pszExeName) app->m_pszExeName = argv[0];
+  int code;
+  if (!app->InitInstance()) code = app->ExitInstance();
+  else code = app->Run();
+  {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.uiExited = true;  // workers waiting for the UI thread give up now
+  }
+  S().sentDone.notify_all();
+  return code;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The class library's application object and its message pump.
+#include "platform/Export.h"
+#include "platform/base/Thread.h"
+#include "platform/ui/Wnd.h"
+
+class PLATFORM_API CWinApp : public CWinThread {
+ public:
+  explicit CWinApp(LPCSTR appName = nullptr);
+  ~CWinApp() override;
+
+  virtual BOOL InitInstance();
+  virtual int ExitInstance();
+  // The message pump: GetMessage, PreTranslateMessage, TranslateMessage, DispatchMessage
+  // until the quit message; OnIdle while the queue is empty. Returns ExitInstance's result.
+  virtual int Run();
+  virtual BOOL OnIdle(LONG count);
+  // Offers the message to the windows' objects from its window up (AfxPreTranslateMessage).
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  // Runs one message; FALSE on the quit message.
+  BOOL PumpMessage();
+
+  // Cursor resources of the current module (AfxGetResourceHandle).
+  HCURSOR LoadCursor(UINT id) const;
+  HCURSOR LoadCursor(LPCSTR name) const;
+  HCURSOR LoadStandardCursor(LPCSTR name) const;
+
+  CWnd* m_pMainWnd = nullptr;
+  LPCSTR m_pszAppName = nullptr;
+  LPCSTR m_pszExeName = nullptr;
+  LPCSTR m_pszHelpFilePath = nullptr;
+  LPCSTR m_pszProfileName = nullptr;
+  LPCSTR m_pszRegistryKey = nullptr;
+  HINSTANCE m_hInstance = nullptr;
+  LPSTR m_lpCmdLine = nullptr;
+  int m_nCmdShow = SW_SHOWNORMAL;
+  int m_exitCode = 0;
+};
+
+// The one application object of the process (the last CWinApp made), or null.
+PLATFORM_API CWinApp* AfxGetApp();
+PLATFORM_API CWnd* AfxGetMainWnd();
+PLATFORM_API HINSTANCE AfxGetInstanceHandle();
+// What the program's main does: InitInstance, then Run when it succeeded, and the exit
+// code. The program defines `int main(int argc, char** argv) { return AfxWinMain(argc, argv); }`.
+PLATFORM_API int AfxWinMain(int argc, char** argv);
