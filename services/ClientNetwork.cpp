@@ -206,22 +206,22 @@ int CClientNetwork::DoQuery(CString request, int async) {
 
   void* cursor = m_pQueue->BeginBusy();
   std::string reply;
-  int result = 1;
+  bool fetched = false;
   if (!async) {
-    result = Fetch(url, reply) ? 1 : 0;
+    fetched = Fetch(url, reply);
   } else {
     // The worker fills its own text; the reply is taken over once it has ended, so a
     // handler that runs during the pump never sees it half written.
     std::atomic<bool> done{false};
     tavrin::IMessageQueue* queue = m_pQueue;
     m_hWorker = pb::StartThread([&]() -> DWORD {
-      Fetch(url, reply);
+      fetched = Fetch(url, reply);
       done = true;
       queue->Wake();
       return 0;
     });
     if (!m_hWorker) {
-      Fetch(url, reply);
+      fetched = Fetch(url, reply);
     } else {
       std::stop_token stop = pb::CurrentStopToken();
       queue->PumpUntil([&] { return done.load() || stop.stop_requested(); });
@@ -232,8 +232,9 @@ int CClientNetwork::DoQuery(CString request, int async) {
     }
   }
   m_strResponse = CString(std::move(reply));
+  m_bLastFetchFailed = !fetched;
   m_pQueue->EndBusy(cursor);
-  return async ? 1 : result;
+  return async || fetched ? 1 : 0;
 }
 
 int CClientNetwork::DoRequest(CString url) {
@@ -383,6 +384,7 @@ int CClientNetwork::Handshake(int& flag, CString& url) {
   flag = -1;
   url.Empty();
   DoQuery("", 1);
+  if (m_bLastFetchFailed) return 0;  // a cut reply may name a cut address
   DecodeResponse();
   if (!GetVariable("iFlag", &flag) || !GetVariable("sUrl", &url)) return 0;
   if (url.IsEmpty()) return flag == 1 ? 0 : 1;
@@ -449,7 +451,7 @@ int CClientNetwork::EstablishConnection() {
   if (!settings || !settings->GetSetting("Misc", "PatchVersion", patched)) patched = version;
   DoQuery("establish&sPatchedVer=" + patched, 1);
   int ok = -1;
-  if (!GetVariable("iOk", &ok) || ok == 0) return 3;
+  if (m_bLastFetchFailed || !GetVariable("iOk", &ok) || ok == 0) return 3;
 
   CString newId;
   if (GetVariable("sClientID", &newId) && !newId.IsEmpty()) {

@@ -102,4 +102,5 @@ class TAVRIN_API CClientNetwork {
   bool m_bTurnTaken = false;
   std::atomic<tavrin::IHttpSession*> m_pLiveSession{nullptr};
   std::atomic<bool> m_bCancelled{false};
+  bool m_bLastFetchFailed = false;  // the last query's fetch ended without its whole reply
 };
