@@ -60,9 +60,10 @@ bool BeginsPair(std::string_view text, std::size_t at, unsigned codePage) {
 
 std::size_t FindValue(std::string_view text, std::string_view name, unsigned codePage) {
   if (name.empty()) return std::string_view::npos;
+  const bool single = !pb::IsDoubleByteCodePage(codePage);  // every byte a character
   std::size_t from = 0;
   while (from <= text.size()) {
-    std::size_t hit = pb::FindText(codePage, text, name, from);
+    std::size_t hit = single ? text.find(name, from) : pb::FindText(codePage, text, name, from);
     if (hit == std::string_view::npos) return hit;
     std::size_t after = hit + name.size();
     if (BeginsPair(text, hit, codePage) && after < text.size() && text[after] == '=') {
@@ -71,7 +72,7 @@ std::size_t FindValue(std::string_view text, std::string_view name, unsigned cod
       if (p < text.size() && text[p] == '=') return p + 1;
       return std::string_view::npos;
     }
-    from = pb::NextChar(codePage, text, hit);
+    from = single ? hit + 1 : pb::NextChar(codePage, text, hit);
   }
   return std::string_view::npos;
 }
@@ -91,7 +92,7 @@ bool ReadTextValue(std::string_view text, std::string_view name, std::string* ou
   std::size_t start = FindValue(text, name, codePage);
   if (start == std::string_view::npos) return false;
   if (!out) return true;
-  std::size_t end = pb::FindChar(codePage, text, '|', start);
+  std::size_t end = pb::IsDoubleByteCodePage(codePage) ? pb::FindChar(codePage, text, '|', start) : text.find('|', start);
   if (end == std::string_view::npos) end = text.size();
   std::string value;
   value.reserve(end - start);
