@@ -53,6 +53,10 @@ class WindowQueue final : public IMessageQueue {
       std::lock_guard lock(mutex_);
       pumping_.erase(pumping_.find(me));
     }
+    // A wake-up that came after the last look is taken away; nothing else wakes this pump.
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, WM_NULL, WM_NULL, PM_REMOVE))
+      if (msg.hwnd) ::DispatchMessage(&msg);
     if (quit) ::PostQuitMessage(int(quitCode));
   }
 
