@@ -14,6 +14,8 @@
 #include "platform/base/Time.h"
 #include "platform/media/Sound.h"
 #include "platform/res/Resources.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/Window.h"
 
 using namespace platform::res;
 
@@ -257,6 +259,53 @@ TEST(ResPack, PlaySoundTakesTheWaveOfTheModuleThatHoldsIt) {
   EXPECT_FALSE(PlaySound(MAKEINTRESOURCE(210), AfxGetResourceHandle(), SND_RESOURCE | SND_ASYNC))
       << "the program itself holds no such sound";
   EXPECT_FALSE(PlaySound("tick", holder, SND_RESOURCE | SND_ASYNC));
+}
+
+// A window belongs to the module current at its creation; its procedure runs with that
+// module current, whoever sends to it.
+TEST(ResChain, WindowProceduresRunWithTheirWindowsModule) {
+  static Module* seen = nullptr;
+  static std::string text;
+  WNDCLASS cls;
+  cls.lpszClassName = "ResTestWindow";
+  cls.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_USER) {
+      seen = CurrentModule();
+      LoadText(11000, text);
+      return 1;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  };
+  ASSERT_NE(RegisterClass(&cls), 0);
+  Control a = LoadControl(RES_TEST_CTRL_A);
+  HWND window;
+  {
+    ModuleScope scope(a.module);
+    window = CreateWindowEx(0, "ResTestWindow", "A's window", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                            ModuleHandle(a.module), nullptr);
+  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SendMessage(window, WM_USER, 0, 0), 1);
+  EXPECT_EQ(seen, a.module);
+  EXPECT_EQ(text, "FRE");
+  EXPECT_EQ(CurrentModule(), ApplicationModule());
+  bool listed = false;
+  for (const platform::ui::WindowInfo& info : platform::ui::WindowTree())
+    if (info.handle == window) listed = info.module == "ResTestCtrlA.ocx";
+  EXPECT_TRUE(listed) << "the window tree names the window's module";
+  DestroyWindow(window);
+}
+
+TEST(ResPack, LoadCursorFindsTheCursorOfTheModuleThatHoldsIt) {
+  HCURSOR cursor = LoadCursor(AfxFindResourceHandle(MAKEINTRESOURCE(267), RT_GROUP_CURSOR), MAKEINTRESOURCE(267));
+  ASSERT_NE(cursor, nullptr);
+  const platform::ui::CursorImage* image = platform::ui::CursorImageOf(cursor);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 4);
+  EXPECT_EQ(image->hotSpot.x, 1);
+  EXPECT_EQ(image->hotSpot.y, 2);
+  EXPECT_EQ(image->argb[0], 0u);
+  EXPECT_EQ(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(267)), nullptr);
 }
 
 TEST(ResChain, SoundAndBitmapWalksSkipSystemLibraries) {
