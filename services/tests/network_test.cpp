@@ -14,6 +14,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
 #include "platform/registry/Registry.h"
+#include "platform/res/Resources.h"
 #include "services/ChatInterface.h"
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
@@ -168,7 +169,7 @@ TEST_F(Network, QueriesAreFramedScrambledAndEscaped) {
   sum += platform::base::rand();
   const std::string id = MakeRequestId(1000, sum);
   http.Add("http://", {.body = "iOk=1"});
-  const std::string fixed = "iId=" + id + "&sLang=&sClientID=A__&sAdvid=&sVer=" + identity->GetSoftwareVersion();
+  const std::string fixed = "iId=" + id + "&sLang=FRE&sClientID=A__&sAdvid=&sVer=" + identity->GetSoftwareVersion();
 
   n->SetQueryPrefix("http://g.test/casino?");
   ASSERT_EQ(n->DoQuery("open&sUsername=ann", 0), 1);
@@ -511,6 +512,29 @@ TEST_F(Establish, HandShakeAnswersThatEndTheSearch) {
     EXPECT_EQ(n->EstablishConnection(), c.result) << c.reply;
     EXPECT_EQ(Handshakes().size(), c.handshakes) << c.reply;
   }
+}
+
+TEST_F(Establish, ALaterSetGlobalClassesRedirectsTheLibrary) {
+  auto n = Make();
+  CClientSettings other("SOFTWARE\\T\\Other");
+  other.SetSetting("Misc", "HAND", Encode("http://other.test/h").c_str(), 1);
+  settings->SetSetting("Misc", "HAND", Encode("http://first.test/h").c_str(), 1);
+  SetGlobalClasses(n.get(), nullptr, &other, identity.get(), chat.get());
+  EXPECT_EQ(n->EstablishConnection(), 2);
+  EXPECT_EQ(Handshakes().front(), "http://other.test/h");
+}
+
+TEST(Library, JoinsTheChainOfTheProgramWithItsVersion) {
+  bool found = false;
+  for (platform::res::Module* m : platform::res::Chain(platform::res::ApplicationModule())) {
+    if (std::string(platform::res::ModuleName(m)) != "libTavrin.so") continue;
+    found = true;
+    WORD v[4] = {};
+    ASSERT_TRUE(platform::res::ModuleVersion(m, v));
+    EXPECT_EQ(v[0], 3);
+    EXPECT_EQ(v[1], 2);
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(Establish, EstablishResults) {
