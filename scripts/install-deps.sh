@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev fluidsynth timgm6mb-soundfont
   libcurl4-openssl-dev ca-certificates libfreetype-dev libfontconfig-dev fontconfig
-  fonts-liberation fonts-liberation2 fonts-droid-fallback
+  fonts-liberation fonts-liberation2 fonts-droid-fallback fonts-dejavu-core
   libsqlite3-dev sqlite3 libpng-dev libcpp-httplib-dev libssl-dev
   espeak-ng sox
   xvfb xauth

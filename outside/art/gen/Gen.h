@@ -1,0 +1,45 @@
+#pragma once
+// The generator's parts: each adds its files to the output set under their path in the
+// installation (or in the packs' asset folder); main writes them all.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "outside/art/kit/Audio.h"
+#include "outside/art/kit/Kit.h"
+
+namespace art {
+
+struct Output {
+  // Installation files by path relative to the installation folder ("Bitmaps/Shared/Cards.bmp").
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  // Files the language packs compile in, by path relative to the packs' asset folder.
+  std::map<std::string, std::vector<std::uint8_t>> packFiles;
+  // Pictures in the order made, for the contact sheets.
+  std::vector<std::string> pictures;
+
+  void Picture(const std::string& path, const Canvas& c) {
+    files[path] = EncodeBmp(c);
+    pictures.push_back(path);
+  }
+};
+
+void MakeCards(Output& out);
+void MakeShared(Output& out);   // chips, fonts, toolbar, animations
+void MakeSkins(Output& out);
+void MakeFloor(Output& out);    // lobby screens, buttons, game descriptions
+void MakeBlackjack(Output& out);
+void MakeSounds(Output& out);   // WAVE for the packs, music for the installation
+
+// Shared pieces of the look.
+Rgb FeltGreen();
+Rgb Gold();
+// A button strip of `frames` state pictures (normal, pressed, hover, disabled order by
+// mask) w x h each, with a label, on a lacquered plate of the given colour.
+Canvas ButtonStrip(int w, int h, int mask, const std::string& label, Rgb plate, int textHeight,
+                   std::uint32_t seed);
+Canvas CardFace(int row);  // 55 x 74, black outside the card (row 0 the mask)
+Canvas CardBack(Rgb keyOutside, bool keyIsGreen);
+
+}  // namespace art
