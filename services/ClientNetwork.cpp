@@ -53,6 +53,7 @@ class CClientNetwork::RequestTurn {
     if (!ok_) return;
     n.m_bTurnTaken = true;
     n.m_turnOwner = std::this_thread::get_id();
+    n.m_dwTurnThread = GetCurrentThreadId();
     n.m_bCancelled = false;
   }
   ~RequestTurn() {
@@ -61,6 +62,7 @@ class CClientNetwork::RequestTurn {
       std::lock_guard lock(n_.m_turnLock);
       n_.m_bTurnTaken = false;
       n_.m_turnOwner = {};
+      n_.m_dwTurnThread = 0;
     }
     n_.m_turnFree.notify_all();
   }
@@ -154,8 +156,14 @@ bool CClientNetwork::MakeSession() {
   return true;
 }
 
-void CClientNetwork::CancelRequest() {
-  m_bCancelled = true;
+void CClientNetwork::CancelRequest(DWORD threadId) {
+  if (threadId) {
+    std::lock_guard lock(m_turnLock);
+    if (!m_bTurnTaken || m_dwTurnThread != threadId) return;
+    m_bCancelled = true;
+  } else {
+    m_bCancelled = true;
+  }
   if (tavrin::IHttpSession* s = m_pLiveSession.load()) s->Cancel();
 }
 

@@ -54,9 +54,10 @@ class TAVRIN_API CClientNetwork {
   int DownloadFile(CString url, CString path, HWND window);
   void GetDLoadURL(CString* out);
 
-  // Ends the request under way, if any, from any thread (a closing control calls it);
-  // the request's caller sees it fail.
-  void CancelRequest();
+  // Ends the request under way, if any, from any thread; the request's caller sees it
+  // fail. With a thread id, only a request that thread runs (a closing control names its
+  // round thread).
+  void CancelRequest(DWORD threadId = 0);
 
   // The last reply, for callers that read it directly.
   const CString& GetResponse() const { return m_strResponse; }
@@ -99,6 +100,7 @@ class TAVRIN_API CClientNetwork {
   std::mutex m_turnLock;
   std::condition_variable_any m_turnFree;
   std::thread::id m_turnOwner;
+  std::atomic<DWORD> m_dwTurnThread{0};  // platform id of the thread whose request runs
   bool m_bTurnTaken = false;
   std::atomic<tavrin::IHttpSession*> m_pLiveSession{nullptr};
   std::atomic<bool> m_bCancelled{false};

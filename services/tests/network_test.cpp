@@ -12,6 +12,7 @@
 
 #include "outside/identity/CIDObj.h"
 #include "platform/base/Random.h"
+#include "platform/base/Thread.h"
 #include "platform/base/Time.h"
 #include "platform/registry/Registry.h"
 #include "platform/res/Resources.h"
@@ -318,6 +319,47 @@ TEST_F(Network, ACancelledRequestEndsAtOnce) {
   n->CancelRequest();
   round.join();
   EXPECT_EQ(result, 0);
+}
+
+TEST_F(Network, CancellingOneThreadsRequestsLeavesOthersAlone) {
+  http.Add("http://g.test/slow", {.body = "iOk=1", .hold = true});
+  auto n = Make();
+  n->SetQueryPrefix("http://g.test/slow?");
+  std::atomic<DWORD> roundId{0};
+  int result = -1;
+  HANDLE round = platform::base::StartThread([&]() -> DWORD {
+    roundId = GetCurrentThreadId();
+    result = n->DoQuery("x", 0);
+    return 0;
+  });
+  while (http.openCount < 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  n->CancelRequest(GetCurrentThreadId());  // not this thread's request
+  EXPECT_EQ(WaitForSingleObject(round, 50), WAIT_TIMEOUT);
+  n->CancelRequest(roundId);
+  EXPECT_EQ(WaitForSingleObject(round, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(round);
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(Network, AnAbandonedThreadStopsWaitingForItsTurn) {
+  http.Add("http://g.test/slow", {.body = "iOk=1", .hold = true});
+  auto n = Make();
+  n->SetQueryPrefix("http://g.test/slow?");
+  std::thread first([&] { EXPECT_EQ(n->DoQuery("x", 0), 1); });
+  while (http.openCount < 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  int result = -1;
+  HANDLE second = platform::base::StartThread([&]() -> DWORD {
+    result = n->DoQuery("y", 0);  // waits for the first request
+    return 0;
+  });
+  EXPECT_EQ(WaitForSingleObject(second, 50), WAIT_TIMEOUT);
+  TerminateThread(second, 9);
+  EXPECT_EQ(WaitForSingleObject(second, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(second);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(http.openCount, 1);
+  http.Release();
+  first.join();
 }
 
 TEST_F(Network, ConnectionExpiresAfterItsTimeOut) {
