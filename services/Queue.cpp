@@ -9,6 +9,7 @@
 #include "services/Seams.h"
 
 #if TAVRIN_HAVE_UI
+#include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
 #endif
 
@@ -27,6 +28,12 @@ class WindowQueue final : public IMessageQueue {
   void EndBusy(void* previous) override { ::SetCursor(static_cast<HCURSOR>(previous)); }
 
   void PumpUntil(const std::function<bool()>& done) override {
+    // A worker's request has no queue to run: it only waits.
+    if (!platform::ui::IsUiThread()) {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, done);
+      return;
+    }
     DWORD me = GetCurrentThreadId();
     {
       std::lock_guard lock(mutex_);
@@ -61,12 +68,16 @@ class WindowQueue final : public IMessageQueue {
   }
 
   void Wake() override {
-    std::lock_guard lock(mutex_);
-    for (DWORD thread : pumping_) ::PostThreadMessage(thread, WM_NULL, 0, 0);
+    {
+      std::lock_guard lock(mutex_);
+      for (DWORD thread : pumping_) ::PostThreadMessage(thread, WM_NULL, 0, 0);
+    }
+    wake_.notify_all();
   }
 
  private:
   std::mutex mutex_;
+  std::condition_variable wake_;
   std::multiset<DWORD> pumping_;
 };
 

@@ -1,6 +1,7 @@
 // The library's message queue over the window layer: the pump of an asynchronous request,
 // and download messages reaching a real window.
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -72,6 +73,25 @@ TEST_F(Pump, DispatchesWhileTheRequestRunsButNeverACommand) {
   ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, UINT(WM_QUIT));
   EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST_F(Pump, AWorkersAsynchronousRequestOnlyWaits) {
+  http.Add("http://g.test/", {.body = "iOk=1", .hold = true});
+  auto n = Make();
+  n->SetQueryPrefix("http://g.test/c?");
+  double cpu = -1;
+  std::thread worker([&] {
+    timespec a, b;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    EXPECT_EQ(n->DoQuery("x", 1), 1);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    cpu = double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) / 1e9;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  http.Release();
+  worker.join();
+  EXPECT_LT(cpu, 0.15);  // no spinning on a queue it cannot wait on
+  EXPECT_EQ(n->GetResponse(), "iOk=1");
 }
 
 TEST_F(Pump, DownloadMessagesReachTheWindowInOrder) {
