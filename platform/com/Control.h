@@ -88,7 +88,14 @@ namespace platform::com {
 // Makes an object of control class T (new T) and gives interface iid.
 template <class T>
 HRESULT CreateControlObject(REFIID iid, void** out) {
-  T* control = new T;
+  // Compiled into the control's library: its constructor's exceptions stop here.
+  T* control = nullptr;
+  try {
+    control = new T;
+  } catch (...) {
+    *out = nullptr;
+    return E_OUTOFMEMORY;
+  }
   HRESULT hr = control->ExternalQueryInterface(&iid, out);
   if (FAILED(hr)) {
     control->ExternalAddRef();  // an object nobody took: the last release deletes it

@@ -293,6 +293,52 @@ TEST_F(Com, InstallEntryPointsReportFailuresInABox) {
   OleUninitialize();
 }
 
+TEST_F(Com, FactoryLocksAndLiveObjectsKeepTheLibraryInUse) {
+  ASSERT_EQ(RunRegister(ControlPath(), "register"), 0);
+  IClassFactory* factory = nullptr;
+  std::string why;
+  ASSERT_EQ(platform::com::GetClassObject(kClsid, IID_IClassFactory, reinterpret_cast<void**>(&factory), &why), S_OK)
+      << why;
+  EXPECT_EQ(CanUnloadNow(), S_OK);
+  EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+  EXPECT_EQ(CanUnloadNow(), S_FALSE);
+  EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+  EXPECT_EQ(CanUnloadNow(), S_OK);
+
+  IUnknown* object = nullptr;
+  EXPECT_EQ(factory->CreateInstance(reinterpret_cast<IUnknown*>(factory), IID_IUnknown,
+                                    reinterpret_cast<void**>(&object)),
+            CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(object, nullptr);
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
+  factory->Release();
+  EXPECT_EQ(CanUnloadNow(), S_FALSE);
+  void* other = reinterpret_cast<void*>(1);
+  EXPECT_EQ(object->QueryInterface(IID_IClassFactory, &other), E_NOINTERFACE);
+  EXPECT_EQ(other, nullptr);
+  // An object that never had a window goes with its last reference.
+  EXPECT_EQ(object->Release(), 0u);
+  EXPECT_EQ(CanUnloadNow(), S_OK);
+}
+
+TEST_F(Com, EntryPointsFailWhenTheLibraryStartUpFails) {
+  const std::string library = fs::canonical(COM_TEST_FAILING_CONTROL).string();
+  EXPECT_EQ(RunRegister(library, "register"), 1);
+  EXPECT_FALSE(ClassesKeyExists("ComFail.ComFailCtrlZelq.1"));
+
+  auto* module = platform::base::OpenModule(library);
+  ASSERT_NE(module, nullptr);
+  auto getClass = platform::base::ModuleFunction<HRESULT (*)(REFCLSID, REFIID, void**)>(module, "DllGetClassObject");
+  auto install = platform::base::ModuleFunction<int (*)(HWND, DWORD, DWORD)>(module, "DllInstallControl");
+  ASSERT_TRUE(getClass && install);
+  void* factory = reinterpret_cast<void*>(1);
+  EXPECT_EQ(getClass(platform::com::Guid("{9E4B2D17-3A5C-4F60-8B7E-1C2D3E4F5A6B}"), IID_IClassFactory, &factory),
+            E_FAIL);
+  EXPECT_EQ(factory, nullptr);
+  EXPECT_EQ(install(frame.m_hWnd, 0, 0), -2);
+  EXPECT_EQ(frame.boxCaption, "Inside DLL");
+}
+
 TEST(ComGuid, TextAndParsingAgree) {
   GUID g = platform::com::Guid("{3f2a9c41-7b6d-4e8a-b1c5-9d0e2f4a6b83}");
   EXPECT_EQ(platform::com::GuidText(g), "{3F2A9C41-7B6D-4E8A-B1C5-9D0E2F4A6B83}");

@@ -1,5 +1,6 @@
 // A small control library for the tests: one control class, a module object, and
-// answers to private messages that tell the test what the control saw.
+// answers to private messages that tell the test what the control saw. Built a second
+// time as a library whose start-up fails.
 #include "platform/com/Control.h"
 #include "platform/res/Resources.h"
 
@@ -17,7 +18,11 @@ class CComTestApp : public COleControlModule {
  public:
   BOOL InitInstance() override {
     g_started = platform::res::CurrentModule() == platform::res::ThisModule() ? 1 : 2;
+#ifdef COM_TEST_FAILING_START
+    return FALSE;  // a library whose start-up fails
+#else
     return COleControlModule::InitInstance();
+#endif
   }
 };
 CComTestApp theApp;
@@ -57,5 +62,10 @@ class CComTestCtrl : public COleControl {
 
 }  // namespace
 
+#ifdef COM_TEST_FAILING_START
+CASINO_CONTROL_CLASS(CComTestCtrl, "ComFail.ComFailCtrlZelq.1", "{9E4B2D17-3A5C-4F60-8B7E-1C2D3E4F5A6B}",
+                     "ComFail Control");
+#else
 CASINO_CONTROL_CLASS(CComTestCtrl, "ComTest.ComTestCtrlZelq.1", "{3F2A9C41-7B6D-4E8A-B1C5-9D0E2F4A6B83}",
                      "ComTest Control");
+#endif
