@@ -596,6 +596,17 @@ TEST_F(Establish, EstablishResults) {
   }
 }
 
+TEST_F(Establish, RepliesCutShortAreNoAnswer) {
+  // The part of the hand-shake that came names a cut address: the next candidate is tried.
+  http.Add(p0 + "?", {.body = Encode("iFlag=0|sUrl=http://g.test/casino"), .chunks = {24}, .failAtRead = 1});
+  Hand(p1, "iFlag=0|sUrl=http://g.test/casino");
+  http.Add("http://g.test/casino?", {.body = "iOk=1|sMsg=Welcome", .chunks = {6}, .failAtRead = 1});
+  auto n = Make();
+  EXPECT_EQ(n->EstablishConnection(), 3);  // "iOk=1|" came, the rest did not
+  EXPECT_EQ(Handshakes(), (std::vector<std::string>{p0, p1}));
+  EXPECT_EQ(Stored("HAND").str(), Encode(p1));
+}
+
 TEST_F(Establish, ANewClientIdIsWrittenAndTaken) {
   Hand(p0, "iFlag=0|sUrl=http://g.test/casino|sGurl3.2.1=ftp://bad|sChurl=");
   Game("iOk=1|sClientID=Z");
