@@ -227,6 +227,12 @@ TEST_F(Com, CreationIsRefusedWithoutAProperRegistration) {
     EXPECT_EQ(site.m_hWnd, nullptr);
     EXPECT_EQ(::GetDlgItem(frame.m_hWnd, 1193), nullptr);
   }
+  // Registered again from the installation, as the floor does, the class is created.
+  ASSERT_EQ(RunRegister(outside, "register"), 0);
+  ASSERT_EQ(RunRegister(ControlPath(), "register"), 0);
+  CWnd site;
+  EXPECT_TRUE(platform::com::CreateControl(site, kProgId, nullptr, WS_VISIBLE, RECT{0, 0, 80, 60}, &frame, 1193));
+  site.DestroyWindow();
 }
 
 TEST_F(Com, UnregisteringRemovesTheKeysRegistrationWrote) {
