@@ -170,7 +170,8 @@ void CClientNetwork::CancelRequest(DWORD threadId) {
 bool CClientNetwork::Fetch(const std::string& url, std::string& into) {
   std::unique_ptr<tavrin::IHttpRequest> request = m_pSession->NewRequest();
   if (!request || m_bCancelled) return false;
-  if (!request->Open(url, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE)) {
+  // A cancel that came just before the open is seen here at the latest.
+  if (!request->Open(url, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE) || m_bCancelled) {
     request->Close();
     return false;
   }
