@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Module.h"
@@ -337,6 +339,25 @@ TEST(ResChain, ThreadsStartWithTheirStartersModule) {
     EXPECT_EQ(moduleOfNewThread(), a.module);
   }
   EXPECT_EQ(moduleOfNewThread(), ApplicationModule());
+}
+
+// Round threads read texts while the UI thread may be joining packs.
+TEST(ResChain, LookupsOnWorkersWhileLibrariesJoin) {
+  Module* common = Find(kTypeString, 10013).module;
+  ASSERT_NE(common, nullptr);
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i)
+    readers.emplace_back([&] {
+      while (!stop)
+        if (Text(10013) != "No reply from the server.") ++wrong;
+    });
+  for (int i = 0; i < 2000; ++i) JoinChain(common);
+  stop = true;
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(Chain(ApplicationModule()).size(), 2002u);
 }
 
 TEST(ResPack, DoubleByteCodePage) {
