@@ -288,9 +288,11 @@ class Runner {
     std::unique_lock lock(g_mutex);
     for (;;) {
       if (pred(g_snapshot)) return;
-      if (std::chrono::steady_clock::now() >= deadline)
+      if (std::chrono::steady_clock::now() >= deadline) {
+        lock.unlock();
         Fail(file_ + ":" + std::to_string(s.line) + ": " + s.text + ": no " + what + " within " +
              std::to_string(timeout_) + " ms");
+      }
       // Woken at each present and when the UI thread goes idle; the short bound covers
       // worker threads ending, which nobody announces.
       g_changed.wait_for(lock, std::chrono::milliseconds(20));

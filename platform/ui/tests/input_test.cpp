@@ -16,7 +16,7 @@ using platform::ui::InjectMouseMove;
 
 namespace {
 
-class Input : public ::testing::Test {
+class UiInput : public ::testing::Test {
  protected:
   void SetUp() override {
     UseManualClock();
@@ -40,7 +40,7 @@ class Input : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Input, ClicksGoToTheDeepestWindowInClientCoordinates) {
+TEST_F(UiInput, ClicksGoToTheDeepestWindowInClientCoordinates) {
   InjectMouseButton(100 + 50 + 10 + 5, 100 + 40 + 10 + 6, VK_LBUTTON, true);
   auto got = Mouse();
   ASSERT_EQ(got.size(), 1u);
@@ -52,7 +52,7 @@ TEST_F(Input, ClicksGoToTheDeepestWindowInClientCoordinates) {
   EXPECT_TRUE(GetKeyState(VK_LBUTTON) & 0x8000);
 }
 
-TEST_F(Input, CaptureRoutesMovesOutsideTheWindowRelativeToIt) {
+TEST_F(UiInput, CaptureRoutesMovesOutsideTheWindowRelativeToIt) {
   SetCapture(grandchild);
   InjectMouseMove(5, 7);  // far outside, above and left
   InjectMouseButton(600, 500, VK_LBUTTON, false);
@@ -69,7 +69,7 @@ TEST_F(Input, CaptureRoutesMovesOutsideTheWindowRelativeToIt) {
   EXPECT_TRUE(Mouse().empty());
 }
 
-TEST_F(Input, CaptureChangesAreAnnounced) {
+TEST_F(UiInput, CaptureChangesAreAnnounced) {
   SetCapture(child);
   SetCapture(grandchild);
   ReleaseCapture();
@@ -84,7 +84,7 @@ TEST_F(Input, CaptureChangesAreAnnounced) {
   EXPECT_EQ(changes[1].second, 0);
 }
 
-TEST_F(Input, DisabledWindowsAndTheirChildrenGetNoInput) {
+TEST_F(UiInput, DisabledWindowsAndTheirChildrenGetNoInput) {
   struct Case {
     HWND disable;
     HWND expected;  // who gets a click on the grandchild; null: nobody
@@ -119,7 +119,7 @@ TEST_F(Input, DisabledWindowsAndTheirChildrenGetNoInput) {
   for (auto& r : Log()) EXPECT_NE(r.hwnd, grandchild);
 }
 
-TEST_F(Input, DisablingEndsCaptureWithCancelMode) {
+TEST_F(UiInput, DisablingEndsCaptureWithCancelMode) {
   SetCapture(grandchild);
   EnableWindow(grandchild, FALSE);
   EXPECT_EQ(GetCapture(), nullptr);
@@ -130,7 +130,7 @@ TEST_F(Input, DisablingEndsCaptureWithCancelMode) {
   EXPECT_TRUE(cancel);
 }
 
-TEST_F(Input, ModalLoopReleasesCaptureWhenItStarts) {
+TEST_F(UiInput, ModalLoopReleasesCaptureWhenItStarts) {
   SetCapture(grandchild);
   struct Box : CWnd {
     LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
@@ -157,7 +157,7 @@ TEST_F(Input, ModalLoopReleasesCaptureWhenItStarts) {
   EXPECT_TRUE(idle);  // the owner heard that the loop had nothing to do
 }
 
-TEST_F(Input, DoubleClicksOnlyForClassesThatAskForThem) {
+TEST_F(UiInput, DoubleClicksOnlyForClassesThatAskForThem) {
   WNDCLASS wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = RecordingProc;
@@ -192,7 +192,7 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskForThem) {
   DestroyWindow(doubles);
 }
 
-TEST_F(Input, MovesAreMergedButClicksKeepTheirPlace) {
+TEST_F(UiInput, MovesAreMergedButClicksKeepTheirPlace) {
   InjectMouseMove(150, 150);
   InjectMouseMove(151, 150);
   InjectMouseMove(152, 150);
@@ -213,7 +213,7 @@ TEST_F(Input, MovesAreMergedButClicksKeepTheirPlace) {
   EXPECT_EQ(p.y, 151);
 }
 
-TEST_F(Input, KeysGoToTheFocusWithRepeatCountsAndState) {
+TEST_F(UiInput, KeysGoToTheFocusWithRepeatCountsAndState) {
   SetFocus(child);
   InjectKey(VK_CONTROL, true);
   InjectKey('E', true);
@@ -240,7 +240,7 @@ TEST_F(Input, KeysGoToTheFocusWithRepeatCountsAndState) {
   EXPECT_TRUE(GetKeyState(VK_CONTROL) & 0x8000);
 }
 
-TEST_F(Input, TranslateMakesCharacters) {
+TEST_F(UiInput, TranslateMakesCharacters) {
   SetFocus(top);
   InjectKey(VK_SHIFT, true);
   InjectKey('A', true);
@@ -255,7 +255,7 @@ TEST_F(Input, TranslateMakesCharacters) {
   EXPECT_EQ(typed, "Ab");
 }
 
-TEST_F(Input, FocusAndActivationMessages) {
+TEST_F(UiInput, FocusAndActivationMessages) {
   HWND second = TopWindow(400, 0, 50, 50);
   Drain();
   EXPECT_EQ(GetActiveWindow(), second);

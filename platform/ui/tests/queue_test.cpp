@@ -17,7 +17,7 @@ using namespace uitest;
 
 namespace {
 
-class Queue : public ::testing::Test {
+class UiQueue : public ::testing::Test {
  protected:
   void SetUp() override {
     UseManualClock();
@@ -32,7 +32,7 @@ class Queue : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Queue, RetrievalOrderIsSentPostedInputPaintTimer) {
+TEST_F(UiQueue, RetrievalOrderIsSentPostedInputPaintTimer) {
   SetTimer(win, 7, 10, nullptr);
   Advance(50);  // the timer is due before anything else is queued
   InvalidateRect(win, nullptr, FALSE);
@@ -57,7 +57,7 @@ TEST_F(Queue, RetrievalOrderIsSentPostedInputPaintTimer) {
   EXPECT_EQ(order, expected);
 }
 
-TEST_F(Queue, PostedMessageOvertakesDueTimerAndPaintComesAfterPosted) {
+TEST_F(UiQueue, PostedMessageOvertakesDueTimerAndPaintComesAfterPosted) {
   SetTimer(win, 1, 10, nullptr);
   Advance(10);
   InvalidateRect(win, nullptr, TRUE);
@@ -77,7 +77,7 @@ TEST_F(Queue, PostedMessageOvertakesDueTimerAndPaintComesAfterPosted) {
   EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST_F(Queue, TimersFireByIdAtTheirPeriodAndStopWhenKilled) {
+TEST_F(UiQueue, TimersFireByIdAtTheirPeriodAndStopWhenKilled) {
   EXPECT_EQ(SetTimer(win, 101, 40, nullptr), 101u);
   EXPECT_EQ(SetTimer(win, 102, 0, nullptr), 102u);  // 0 ms becomes the platform's minimum
   std::vector<UINT_PTR> fired;
@@ -107,7 +107,7 @@ TEST_F(Queue, TimersFireByIdAtTheirPeriodAndStopWhenKilled) {
   EXPECT_TRUE(fired.empty());
 }
 
-TEST_F(Queue, TimerProcedureIsCalledOnlyForItsOwnTimer) {
+TEST_F(UiQueue, TimerProcedureIsCalledOnlyForItsOwnTimer) {
   static int calls = 0;
   calls = 0;
   TIMERPROC proc = [](HWND, UINT, UINT_PTR, DWORD) { ++calls; };
@@ -124,7 +124,7 @@ TEST_F(Queue, TimerProcedureIsCalledOnlyForItsOwnTimer) {
   EXPECT_EQ(Log().back().wParam, 9u);
 }
 
-TEST_F(Queue, PostToDestroyedWindowIsRefusedEvenWhenTheSlotIsReused) {
+TEST_F(UiQueue, PostToDestroyedWindowIsRefusedEvenWhenTheSlotIsReused) {
   HWND old = win;
   EXPECT_TRUE(PostMessage(old, WM_USER, 0, 0));
   EXPECT_TRUE(DestroyWindow(old));
@@ -147,7 +147,7 @@ TEST_F(Queue, PostToDestroyedWindowIsRefusedEvenWhenTheSlotIsReused) {
   EXPECT_FALSE(fromWorker);
 }
 
-TEST_F(Queue, CrossThreadSendReturnsTheHandlersValue) {
+TEST_F(UiQueue, CrossThreadSendReturnsTheHandlersValue) {
   LRESULT got = 0;
   std::thread worker([&] {
     got = SendMessage(win, WM_USER + 100, 20, 0);
@@ -162,7 +162,7 @@ TEST_F(Queue, CrossThreadSendReturnsTheHandlersValue) {
   EXPECT_EQ(got, 41);
 }
 
-TEST_F(Queue, WorkerRequestFailsFastWhileTheUiThreadJoinsIt) {
+TEST_F(UiQueue, WorkerRequestFailsFastWhileTheUiThreadJoinsIt) {
   std::atomic<LRESULT> got{-1};
   HANDLE t = platform::base::StartThread([&]() -> DWORD {
     got = SendMessage(win, WM_USER + 100, 20, 0);
@@ -179,7 +179,7 @@ TEST_F(Queue, WorkerRequestFailsFastWhileTheUiThreadJoinsIt) {
   CloseHandle(t);
 }
 
-TEST_F(Queue, QuitPostedInsideNestedModalLoopsEndsTheOuterLoop) {
+TEST_F(UiQueue, QuitPostedInsideNestedModalLoopsEndsTheOuterLoop) {
   // The outer loop's handler opens a modal loop, whose handler opens another; the
   // innermost posts the quit request.
   struct Modal : CWnd {
@@ -216,7 +216,7 @@ TEST_F(Queue, QuitPostedInsideNestedModalLoopsEndsTheOuterLoop) {
   EXPECT_EQ(m.wParam, 5u);
 }
 
-TEST_F(Queue, QuitTakenAndDispatchedByAnInnerPumpIsKept) {
+TEST_F(UiQueue, QuitTakenAndDispatchedByAnInnerPumpIsKept) {
   PostQuitMessage(3);
   // A pump that removes and dispatches everything, as animation delays do.
   MSG m;
@@ -227,7 +227,7 @@ TEST_F(Queue, QuitTakenAndDispatchedByAnInnerPumpIsKept) {
   EXPECT_EQ(m.wParam, 3u);
 }
 
-TEST_F(Queue, PeekFiltersByWindowWithChildrenAndByRange) {
+TEST_F(UiQueue, PeekFiltersByWindowWithChildrenAndByRange) {
   HWND child = ChildWindow(win, 5, 0, 0, 10, 10);
   HWND grandchild = ChildWindow(child, 6, 0, 0, 5, 5);
   HWND other = TopWindow(300, 0, 50, 50);
@@ -260,7 +260,7 @@ TEST_F(Queue, PeekFiltersByWindowWithChildrenAndByRange) {
   EXPECT_EQ(Drain(), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_USER + 4}));
 }
 
-TEST_F(Queue, ManyThreadsPostWhileWindowsComeAndGo) {
+TEST_F(UiQueue, ManyThreadsPostWhileWindowsComeAndGo) {
   std::atomic<bool> stop{false};
   std::atomic<int> accepted{0};
   std::vector<std::thread> posters;
@@ -283,7 +283,7 @@ TEST_F(Queue, ManyThreadsPostWhileWindowsComeAndGo) {
   for (const auto& r : Log()) EXPECT_EQ(r.hwnd, win);
 }
 
-TEST_F(Queue, WaitingForMessagesUsesNoProcessor) {
+TEST_F(UiQueue, WaitingForMessagesUsesNoProcessor) {
   platform::base::SetTickSource(nullptr);
   std::thread poster([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -300,7 +300,7 @@ TEST_F(Queue, WaitingForMessagesUsesNoProcessor) {
   EXPECT_LT(used, 0.1);  // blocked, not polling, for the 400 ms
 }
 
-TEST_F(Queue, QueueStatusAndWaitMessage) {
+TEST_F(UiQueue, QueueStatusAndWaitMessage) {
   EXPECT_EQ(GetQueueStatus(QS_ALLINPUT) & 0xFFFF, 0u);
   PostMessage(win, WM_USER, 0, 0);
   InvalidateRect(win, nullptr, FALSE);
