@@ -61,11 +61,11 @@ void CourtPanel(Canvas& c, int suit, int rank) {
   c.FillShape(Inset(frame, 1), VGradient(13, rgb(255, 224, 120), 61, rgb(200, 150, 60)));
   c.FillShape(Inset(frame, 3), Solid(rgb(255, 255, 255)));
   // Robe bands at the top and the bottom in the suit's colour.
-  c.FillRect(15, 16, 40, 22, Solid(tint));
-  c.FillRect(15, 52, 40, 58, Solid(tint));
+  c.FillRect(15, 16, 40, 21, Solid(tint));
+  c.FillRect(15, 54, 40, 59, Solid(tint));
   for (int x = 16; x < 40; x += 4) {
-    c.FillRect(x, 18, x + 2, 20, Solid(rgb(255, 224, 120)));
-    c.FillRect(x + 1, 54, x + 3, 56, Solid(rgb(255, 224, 120)));
+    c.FillRect(x, 17, x + 2, 19, Solid(rgb(255, 224, 120)));
+    c.FillRect(x + 1, 56, x + 3, 58, Solid(rgb(255, 224, 120)));
   }
   // Crown for kings and queens, a feathered cap for jacks.
   if (rank != 11) {
@@ -76,11 +76,11 @@ void CourtPanel(Canvas& c, int suit, int rank) {
     }
     c.FillRect(20, 27, 37, 29, Solid(rgb(180, 120, 30)));
   } else {
-    c.FillShape(EllipseShape(27.5f, 27.f, 8.f, 3.f), Solid(tint));
-    c.FillShape(EllipseShape(33.f, 24.f, 4.f, 2.f), Solid(rgb(220, 170, 40)));
+    c.FillShape(EllipseShape(27.5f, 26.f, 8.f, 3.f), Solid(tint));
+    c.FillShape(EllipseShape(33.f, 23.f, 4.f, 2.f), Solid(rgb(220, 170, 40)));
   }
-  c.Text(kRank[rank], 27.5f, 30.f, 20, tint, Align::Centre, true, "DejaVu Serif");
-  Pip(c, suit, 27.5f, 47.f, 9, false);
+  c.Text(kRank[rank], 27.5f, 28.f, 19, tint, Align::Centre, true, "DejaVu Serif");
+  Pip(c, suit, 27.5f, 51.f, 8, false);
 }
 }  // namespace
 

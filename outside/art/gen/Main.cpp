@@ -66,6 +66,63 @@ bool SavePng(const Canvas& c, const std::string& path) {
   return platform::gfx::WritePng(*bmp, path);
 }
 
+// A skinned dialog put together from a skin's pieces the way the dialog frame does it:
+// the tiled back, the edges, the corners, a button face from the three button pieces.
+Canvas DialogPreview(const Output& out, const std::string& skin, const std::string& title) {
+  auto load = [&](const char* name) {
+    Canvas c(1, 1);
+    Decode(out.files.at("Bitmaps/Dialog/" + skin + "/" + name), c);
+    return c;
+  };
+  const int W = 330, H = 200;
+  Canvas d(W, H);
+  const Canvas back = load("DlgBack.bmp"), lt = load("DlgLeftTop.bmp"), ct = load("DlgCenterTop.bmp"),
+               rt = load("DlgRightTopX.bmp"), lc = load("DlgLeftCenter.bmp"), rc = load("DlgRightCenter.bmp"),
+               lb = load("DlgLeftBtm.bmp"), cb = load("DlgCenterBtm.bmp"), rb = load("DlgRightBtm.bmp"),
+               btn = load("Button.bmp");
+  for (int y = 0; y < H; y += back.Height())
+    for (int x = 0; x < W; x += back.Width()) d.Blit(back, x, y);
+  for (int x = lt.Width(); x < W; x += ct.Width()) d.Blit(ct, x, 0);
+  for (int x = lb.Width(); x < W; x += cb.Width()) d.Blit(cb, x, H - cb.Height());
+  for (int k = 0; k < H; k += lc.Height()) {
+    d.Blit(lc, 0, ct.Height() + k);
+    d.Blit(rc, W - rc.Width(), ct.Height() + k);
+  }
+  d.Blit(lt, 0, 0);
+  d.Blit(rt, W - rt.Width(), 0);
+  d.Blit(lb, 0, H - lb.Height());
+  d.Blit(rb, W - rb.Width(), H - rb.Height());
+  d.Text(title, float(W) / 2, 6.f, 13, rgb(255, 255, 0), Align::Centre, true);
+  d.Text("User name:", 24.f, 50.f, 13, rgb(255, 255, 0), Align::Left, false);
+  d.FillRect(110, 48, 300, 68, Solid(rgb(255, 255, 255)));
+  d.Text("Password:", 24.f, 82.f, 13, rgb(255, 255, 0), Align::Left, false);
+  d.FillRect(110, 80, 300, 100, Solid(rgb(255, 255, 255)));
+  // Buttons 90 x 26 from the pieces (top part, filler band, bottom part; middle columns).
+  for (int b = 0; b < 2; ++b) {
+    const int bw = 90, bh = 26, bx = 60 + b * 120, by = 150;
+    Canvas face(bw, bh);
+    struct Piece { int w, top, topH, fill, bottom, bottomH, x; };
+    const Piece pieces[3] = {{25, 0, 14, 12, 14, 10, 0}, {21, 24, 14, 36, 38, 9, 25}, {20, 47, 15, 60, 62, 8, bw - 20}};
+    for (const Piece& p : pieces) {
+      face.BlitPart(btn, 0, p.top, p.w, p.topH, p.x, 0);
+      for (int y = p.topH; y < bh - p.bottomH; y += 2) face.BlitPart(btn, 0, p.fill, p.w, std::min(2, bh - p.bottomH - y), p.x, y);
+      face.BlitPart(btn, 0, p.bottom, p.w, p.bottomH, p.x, bh - p.bottomH);
+    }
+    for (int x = 46; x < bw - 20; x += 2) face.BlitPart(face, 44, 0, 2, bh, x, 0);
+    d.Blit(face, bx, by);
+    d.Text(b ? "Quit" : "Log In", float(bx + bw / 2), float(by + 6), 13, rgb(255, 255, 0), Align::Centre, false);
+  }
+  return d;
+}
+
+// Small pictures three times their size, to judge them pixel by pixel.
+Canvas Zoom(const Canvas& c, int k) {
+  Canvas z(c.Width() * k, c.Height() * k);
+  for (int y = 0; y < z.Height(); ++y)
+    for (int x = 0; x < z.Width(); ++x) z.At(x, y) = c.At(x / k, y / k);
+  return z;
+}
+
 // One sheet per folder: every picture at its size with its name under it, on grey.
 void ContactSheets(const Output& out, const std::string& dir) {
   std::map<std::string, std::vector<std::string>> byFolder;
@@ -116,6 +173,37 @@ void ContactSheets(const Output& out, const std::string& dir) {
     }
     SavePng(sheet, dir + "/" + folder + ".png");
   }
+  // The dialogs as a player sees them, and a close-up of the small pictures.
+  Canvas dialogs(3 * 340 + 10, 220, rgb(96, 96, 96));
+  int k = 0;
+  for (const char* skin : {"GameSet1", "GameSet2", "Halvane"})
+    dialogs.Blit(DialogPreview(out, skin, std::string("Log In (") + skin + ")"), 10 + 340 * k++, 10);
+  SavePng(dialogs, dir + "/Dialogs.png");
+  Canvas zoom(1640, 420, rgb(96, 96, 96));
+  int zx = 10;
+  for (const char* p : {"Bitmaps/Shared/Chips/Chip1.bmp", "Bitmaps/Shared/Chips/Chip5.bmp", "Bitmaps/Shared/Chips/Chip10.bmp",
+                        "Bitmaps/Shared/Chips/ChipFree.bmp", "Bitmaps/Shared/Chips/ChipGeneric.bmp"}) {
+    Canvas c(1, 1);
+    Decode(out.files.at(p), c);
+    zoom.Blit(Zoom(c, 4), zx, 10);
+    zx += c.Width() * 4 + 10;
+  }
+  Canvas cards(1, 1);
+  Decode(out.files.at("Bitmaps/Shared/Cards.bmp"), cards);
+  zx = 10;
+  for (int row : {1, 23, 36, 50, 52}) {
+    Canvas one(55, 74);
+    one.BlitPart(cards, 0, row * 74, 55, 74, 0, 0);
+    zoom.Blit(Zoom(one, 3), zx, 160);
+    zx += 175;
+  }
+  Canvas tb(1, 1);
+  Decode(out.files.at("Bitmaps/Shared/Toolbar/Buy.bmp"), tb);
+  zoom.Blit(Zoom(tb, 2), 900, 160);
+  Canvas deal(1, 1);
+  Decode(out.files.at("Bitmaps/Games/Ombrel/Deal.bmp"), deal);
+  zoom.Blit(Zoom(deal, 2), 900, 240);
+  SavePng(zoom, dir + "/Zoom.png");
 }
 }  // namespace
 

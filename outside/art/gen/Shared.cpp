@@ -20,18 +20,17 @@ Canvas ButtonStrip(int w, int h, int mask, const std::string& label, Rgb plate, 
     const float x0 = float(f * w);
     const bool pressed = state == 2, hover = state == 4, disabled = state == 8;
     Rgb base = plate;
-    if (hover) base = Mix(plate, rgb(255, 230, 150), 0.25f);
-    if (pressed) base = Scale(plate, 0.7f);
-    if (disabled) base = Mix(rgb(90, 90, 90), plate, 0.2f);
+    if (hover) base = Scale(plate, 1.35f);
+    if (disabled) base = rgb(84, 84, 84);
     const Shape outer = RoundRect(x0 + 0.5f, 0.5f, x0 + float(w) - 0.5f, float(h) - 0.5f, 4);
     const Rgb rim = disabled ? rgb(130, 130, 130) : (hover ? rgb(255, 230, 140) : Gold());
     c.FillShape(outer, VGradient(0, Mix(rim, rgb(255, 255, 255), 0.3f), float(h), Scale(rim, 0.55f)));
     const Shape inner = Inset(outer, 2.f);
-    c.FillShape(inner, VGradient(2, Mix(base, rgb(255, 255, 255), pressed ? 0.05f : 0.3f), float(h - 2),
-                                 Scale(base, pressed ? 0.85f : 0.6f)));
-    // A gloss on the upper half.
-    c.FillShape(Union(inner, inner), VGradient(2, rgb(255, 255, 255), float(h) * 0.5f, base), 0.18f);
-    c.Noise(int(x0) + 3, 3, int(x0) + w - 3, h - 3, 3.f, seed + std::uint32_t(f));
+    // Lacquer: lit from above, or from below when pressed in; the hue stays the plate's.
+    const Rgb lit = Scale(base, 1.5f), shade = Scale(base, 0.55f);
+    c.FillShape(inner, pressed ? VGradient(2, shade, float(h - 2), Scale(base, 1.1f)) : VGradient(2, lit, float(h - 2), shade));
+    if (!pressed) c.FillRect(int(x0) + 4, 3, int(x0) + w - 4, 4, Solid(Mix(lit, rgb(255, 255, 255), 0.35f)));
+    c.Noise(int(x0) + 3, 3, int(x0) + w - 3, h - 3, 2.f, seed + std::uint32_t(f));
     const Rgb text = disabled ? rgb(150, 150, 150) : (hover ? rgb(255, 255, 255) : rgb(255, 236, 170));
     const float off = pressed ? 1.f : 0.f;
     const auto nl = label.find('\n');
@@ -52,8 +51,9 @@ Canvas ButtonStrip(int w, int h, int mask, const std::string& label, Rgb plate, 
 namespace {
 
 struct ChipLook {
-  Rgb body, spots;
+  Rgb body, spots, inlay, ink;
   const char* label;
+  const char* face;
 };
 
 // A chip seen from the side at a slant: a rim band under an elliptical top, magenta around.
@@ -76,8 +76,9 @@ Canvas SideChip(const ChipLook& k) {
     const float a = float(i) * 3.14159f / 4.f;
     c.FillShape(EllipseShape(cx + std::cos(a) * (rx - 3.f), top + std::sin(a) * (ry - 1.6f), 2.6f, 1.4f), Solid(k.spots));
   }
-  c.FillShape(EllipseShape(cx, top, rx - 6.5f, ry - 3.4f), Solid(Mix(k.spots, k.body, 0.15f)));
-  c.Text(k.label, cx, top - 5.f, 10, Scale(k.body, 0.6f), Align::Centre, true, "Arial");
+  c.FillShape(EllipseShape(cx, top, rx - 6.5f, ry - 3.4f), Solid(k.inlay));
+  c.FillShape(Ring(cx, top, 0, 0), Solid(k.inlay));
+  c.Text(k.label, cx, top - 5.5f, 10, k.ink, Align::Centre, true, k.face);
   // The key colour exactly, around the chip.
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
@@ -93,6 +94,7 @@ Canvas DigitFont(int cw, int h, int textHeight, Rgb fg, Rgb bg, int bgIndex, con
                  const char* extras = "") {
   const int n = 10 + (extra ? int(std::string(extras).size()) : 0);
   Canvas c(cw * n, h, bg);
+  c.SetDither(0);
   for (int d = 0; d < n; ++d) {
     const std::string s = d < 10 ? std::string(1, char('0' + d)) : std::string(1, extras[d - 10]);
     c.Text(s, float(d * cw) + float(cw) / 2.f, float(h - textHeight) / 2.f, textHeight, fg, Align::Centre, true, face);
@@ -118,6 +120,7 @@ Canvas MessageFont() {
     total += w;
   }
   Canvas c(total + 1, glyphRows + 2, rgb(0, 0, 0));
+  c.SetDither(0);
   int x = 0;
   for (int code = 32; code < 127; ++code) {
     c.Text(std::string(1, char(code)), float(x), 0.f, textHeight, rgb(255, 255, 255), Align::Left, true, "Arial");
@@ -146,6 +149,7 @@ void MoneyFont(Output& out) {
   cover.Text("$", float(11 * gw) + 10.5f, 0.f, 13, rgb(255, 255, 255), Align::Centre, true, "Arial");
   cover.Text("BALANCE", 49.f, float(2 * gh), 12, rgb(255, 255, 255), Align::Centre, true, "Arial");
   Canvas glyph(cover.Width(), cover.Height()), mask(cover.Width(), cover.Height());
+  glyph.SetDither(0);
   for (int y = 0; y < cover.Height(); ++y)
     for (int x = 0; x < cover.Width(); ++x) {
       const float a = cover.At(x, y).r / 255.f;
@@ -209,10 +213,10 @@ std::vector<std::uint8_t> HandCursor() {
 void MakeShared(Output& out) {
   out.packFiles["cursor/267.cur"] = HandCursor();
   const ChipLook chips[] = {
-      {rgb(236, 236, 230), rgb(26, 60, 150), "1"},
-      {rgb(200, 24, 32), rgb(255, 255, 255), "5"},
-      {rgb(30, 60, 160), rgb(255, 255, 255), "10"},
-      {rgb(230, 180, 60), rgb(120, 40, 10), "FREE"},
+      {rgb(236, 236, 230), rgb(26, 60, 150), rgb(255, 255, 255), rgb(26, 44, 120), "1", "Arial"},
+      {rgb(200, 24, 32), rgb(255, 255, 255), rgb(255, 255, 255), rgb(150, 12, 22), "5", "Arial"},
+      {rgb(30, 60, 160), rgb(255, 255, 255), rgb(255, 255, 255), rgb(20, 40, 120), "10", "Arial"},
+      {rgb(230, 180, 60), rgb(120, 40, 10), rgb(255, 240, 190), rgb(150, 60, 10), "\u2605", "DejaVu Sans"},
   };
   out.Picture("Bitmaps/Shared/Chips/Chip1.bmp", SideChip(chips[0]));
   out.Picture("Bitmaps/Shared/Chips/Chip5.bmp", SideChip(chips[1]));

@@ -384,9 +384,19 @@ void Canvas::BlitPart(const Canvas& src, int sx, int sy, int w, int h, int dx, i
 
 std::vector<std::uint8_t> Canvas::Quantise() const {
   const Palette& pal = Palette::Master();
+  static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   std::vector<std::uint8_t> out(px_.size());
-  for (std::size_t i = 0; i < px_.size(); ++i)
-    out[i] = std::uint8_t(forced_[i] >= 0 ? forced_[i] : pal.Nearest(px_[i]));
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      const std::size_t i = std::size_t(y) * std::size_t(w_) + std::size_t(x);
+      if (forced_[i] >= 0) {
+        out[i] = std::uint8_t(forced_[i]);
+        continue;
+      }
+      const float d = dither_ * ((float(bayer[y & 3][x & 3]) + 0.5f) / 16.f - 0.5f);
+      const Rgb& p = px_[i];
+      out[i] = std::uint8_t(pal.Nearest(Rgb{p.r + d, p.g + d, p.b + d}));
+    }
   return out;
 }
 

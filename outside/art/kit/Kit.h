@@ -92,6 +92,10 @@ class Canvas {
   void Blit(const Canvas& src, int x, int y);
   void BlitPart(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy);
 
+  // Ordered dithering when quantising (on by default: smooth gradients with 256 colours);
+  // off for glyph strips whose pixels must stay exact.
+  void SetDither(float amount) { dither_ = amount; }
+
   // Indices in the master palette (forced indices kept), rows top-down.
   std::vector<std::uint8_t> Quantise() const;
 
@@ -99,6 +103,7 @@ class Canvas {
   int w_, h_;
   std::vector<Rgb> px_;
   std::vector<short> forced_;
+  float dither_ = 7.f;
 };
 
 // An 8-bit picture file: BITMAPFILEHEADER + BITMAPINFOHEADER + 256-entry table + bottom-up rows.

@@ -342,6 +342,7 @@ int Generate(const fs::path& dir) {
   const std::string install = (dir / "casino").string(), packs = (dir / "packs").string();
   const pid_t pid = fork();
   if (pid == 0) {
+    setenv("LSAN_OPTIONS", "suppressions=" ART_LSAN_SUPP, 1);
     execl(ART_GEN, ART_GEN, "--install", install.c_str(), "--packs", packs.c_str(), "--identity", ART_IDENTITY,
           static_cast<char*>(nullptr));
     _exit(127);
