@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "outside/identity/CIDObj.h"
 #include "outside/server/src/Server.h"
@@ -15,6 +16,7 @@
 #include "services/ClientSettings.h"
 #include "services/Globals.h"
 #include "services/Reply.h"
+#include "services/tests/Fakes.h"
 
 namespace {
 
@@ -43,7 +45,13 @@ class Server : public ::testing::Test {
   void Start(std::vector<std::string> faults = {}) {
     char t[] = "/tmp/tavrin-server-XXXXXX";
     dir = mkdtemp(t);
+    std::filesystem::create_directory(dir + "/files");
+    {
+      std::ofstream f(dir + "/files/comp.exe", std::ios::binary);
+      f << std::string(10000, 'p');
+    }
     ServerOptions o;
+    o.files = dir + "/files";
     o.db = dir + "/ledger.db";
     o.identity = std::string(std::getenv("CASINO_DIR")) + "/identity.dat";
     o.redirect = true;  // "/hand" sends the client on to "/hand2"
@@ -140,6 +148,37 @@ TEST_F(Server, FaultsGiveTheDocumentedResults) {
     EXPECT_EQ(network->GetVariable("sMsg", (CString*)nullptr) || network->GetVariable("iOk", (int*)nullptr),
               c.anyVariable);
   }
+}
+
+TEST_F(Server, DownloadsAFileAndRefusesAnErrorPage) {
+  Start();
+  tavrin::test::FakeQueue queue;
+  tavrin::NetworkSeams seams;
+  seams.queue = &queue;
+  CClientNetwork n(seams);
+  const HWND w = reinterpret_cast<HWND>(0x20);
+  const std::string target = dir + "/got.exe";
+  ASSERT_EQ(n.DownloadFile((server.Base() + "/files/comp.exe").c_str(), target.c_str(), w), 1);
+  EXPECT_EQ(std::filesystem::file_size(target), 10000u);
+  ASSERT_FALSE(queue.posted.empty());
+  EXPECT_EQ(queue.posted.back(), (tavrin::test::Posted{w, WM_DOWNLOAD_DONE, 1, 0}));
+  EXPECT_EQ(queue.posted[queue.posted.size() - 2], (tavrin::test::Posted{w, WM_DOWNLOAD_PROGRESS, 10000, 0}));
+
+  queue.posted.clear();
+  EXPECT_EQ(n.DownloadFile((server.Base() + "/files/missing.exe").c_str(), target.c_str(), w), 0);
+  EXPECT_EQ(queue.posted, (std::vector<tavrin::test::Posted>{{w, WM_DOWNLOAD_DONE, 0, 0}}));
+  EXPECT_EQ(std::filesystem::file_size(target), 0u);  // the error page is not the program
+}
+
+TEST_F(Server, ADownloadAnsweredWithAServerErrorFails) {
+  Start({"http=500@files"});
+  tavrin::test::FakeQueue queue;
+  tavrin::NetworkSeams seams;
+  seams.queue = &queue;
+  CClientNetwork n(seams);
+  const std::string target = dir + "/got.exe";
+  EXPECT_EQ(n.DownloadFile((server.Base() + "/files/comp.exe").c_str(), target.c_str(), nullptr), 0);
+  EXPECT_EQ(std::filesystem::file_size(target), 0u);
 }
 
 }  // namespace
