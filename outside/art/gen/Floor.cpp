@@ -251,9 +251,9 @@ void MakeFloor(Output& out) {
         {"Quarnel.bmp", "Video Poker", rgb(0, 90, 120)},  {"Scratch.bmp", "Scratch Cards", rgb(90, 60, 40)},
     };
     for (const auto& b : b3)
-      out.Picture(std::string("Bitmaps/Halvane/3D/") + b.file, ButtonStrip(124, 36, 5, b.label, b.plate, 13, seed++));
-    out.Picture("Bitmaps/Halvane/3D/BtnHelp.bmp", ButtonStrip(62, 80, 5, "Help", rgb(120, 16, 28), 14, seed++));
-    out.Picture("Bitmaps/Halvane/3D/BtnExit.bmp", ButtonStrip(62, 80, 5, "Lobby", rgb(120, 16, 28), 14, seed++));
+      out.Picture(std::string("Bitmaps/Halvane/3D/Buttons/") + b.file, ButtonStrip(124, 36, 5, b.label, b.plate, 13, seed++));
+    out.Picture("Bitmaps/Halvane/3D/Buttons/BtnHelp.bmp", ButtonStrip(62, 80, 5, "Help", rgb(120, 16, 28), 14, seed++));
+    out.Picture("Bitmaps/Halvane/3D/Buttons/BtnExit.bmp", ButtonStrip(62, 80, 5, "Lobby", rgb(120, 16, 28), 14, seed++));
   }
 }
 

@@ -272,9 +272,14 @@ void MakeShared(Output& out) {
       {"Rules", "Rules"},       {"Login", "Log In"},    {"Exit", "Exit"},   {"Friend", "Friend"},
   };
   std::uint32_t seed = 300;
-  for (const auto& t : tools)
+  for (const auto& t : tools) {
     out.Picture(std::string("Bitmaps/Shared/Toolbar/") + t.file + ".bmp",
-                ButtonStrip(64, 28, 15, t.label, rgb(110, 14, 24), 11, seed++));
+                ButtonStrip(64, 28, 15, t.label, rgb(110, 14, 24), 11, seed));
+    // The coin machines' set (video poker, slots): the same commands on blue.
+    out.Picture(std::string("Bitmaps/Shared/Toolbar/GameSet2/") + t.file + ".bmp",
+                ButtonStrip(64, 28, 15, t.label, rgb(26, 44, 120), 11, seed + 50));
+    ++seed;
+  }
 }
 
 }  // namespace art

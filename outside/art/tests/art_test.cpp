@@ -105,8 +105,8 @@ const PictureCase kPictures[] = {
     {"Bitmaps/Halvane/3D/FrmTop.bmp", 640, 3, kNone},
     {"Bitmaps/Halvane/3D/FrmBtm.bmp", 640, 3, kNone},
     {"Bitmaps/Halvane/3D/Prompt.bmp", 796, 76, kNone},
-    {"Bitmaps/Halvane/3D/BtnHelp.bmp", 2 * 62, 80, kNone},
-    {"Bitmaps/Halvane/3D/BtnExit.bmp", 2 * 62, 80, kNone},
+    {"Bitmaps/Halvane/3D/Buttons/BtnHelp.bmp", 2 * 62, 80, kNone},
+    {"Bitmaps/Halvane/3D/Buttons/BtnExit.bmp", 2 * 62, 80, kNone},
     {"Bitmaps/Games/Ombrel/Ombrel.bmp", 800, 600, kBlack},
 };
 
@@ -210,13 +210,14 @@ TEST(Pictures, FontStripsSkinsAndStrips) {
     EXPECT_GE(b.width, 25);
     EXPECT_GE(b.height, 70);
   }
-  for (const char* t : {"Settings", "Contact", "Buy", "CashOut", "Rules", "Login", "Exit", "Friend"}) {
-    Picture p;  // four frames that fit the 74-pixel toolbar pitch above the 600 bottom
-    ASSERT_TRUE(Load(Read(Install() / "Bitmaps/Shared/Toolbar" / (std::string(t) + ".bmp")), p)) << t;
-    EXPECT_EQ(p.width % 4, 0) << t;
-    EXPECT_LE(p.width / 4, 64) << t;
-    EXPECT_LE(p.height, 30) << t;
-  }
+  for (const char* folder : {"Bitmaps/Shared/Toolbar", "Bitmaps/Shared/Toolbar/GameSet2"})
+    for (const char* t : {"Settings", "Contact", "Buy", "CashOut", "Rules", "Login", "Exit", "Friend"}) {
+      Picture p;  // four frames that fit the 74-pixel toolbar pitch above the 600 bottom
+      ASSERT_TRUE(Load(Read(Install() / folder / (std::string(t) + ".bmp")), p)) << folder << "/" << t;
+      EXPECT_EQ(p.width % 4, 0) << t;
+      EXPECT_LE(p.width / 4, 64) << t;
+      EXPECT_LE(p.height, 30) << t;
+    }
   for (const char* t : {"Deal", "Split", "Hit", "Stay", "Double", "Insurance"}) {
     Picture p;  // 68 pixels apart, from y 482 above the message line at 530
     ASSERT_TRUE(Load(Read(Install() / "Bitmaps/Games/Ombrel" / (std::string(t) + ".bmp")), p)) << t;
@@ -227,7 +228,7 @@ TEST(Pictures, FontStripsSkinsAndStrips) {
   for (const char* t : {"Ombrel", "SlStraw", "Stud", "SlGal", "Roul", "SlTrsre", "Ride", "Keno", "Sarvelc", "Chuck",
                         "Quarnel", "Scratch"}) {
     Picture p;  // two frames within the 129-pixel column pitch
-    ASSERT_TRUE(Load(Read(Install() / "Bitmaps/Halvane/3D" / (std::string(t) + ".bmp")), p)) << t;
+    ASSERT_TRUE(Load(Read(Install() / "Bitmaps/Halvane/3D/Buttons" / (std::string(t) + ".bmp")), p)) << t;
     EXPECT_EQ(p.width % 2, 0);
     EXPECT_LE(p.width / 2, 129) << t;
   }
