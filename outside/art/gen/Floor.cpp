@@ -172,19 +172,26 @@ Canvas Clock() {
 }
 
 Canvas Splash() {
-  Canvas c(520, 244);
-  c.FillRect(0, 0, 520, 244, VGradient(0, rgb(70, 8, 18), 244, rgb(20, 2, 6)));
-  c.Felt(12, 12, 508, 232, FeltGreen(), 4242);
-  c.FillShape(Ring(260, 122, 0, 0), Solid(rgb(0, 0, 0)));
-  const Shape inner = RoundRect(12, 12, 508, 232, 10);
-  c.Bevel(inner, 4, 0.2f, 0.5f);
-  Wheel(c, 110.f, 122.f, 86.f);
-  c.EmbossedText(CasinoName(), 355.f, 70.f, 28, rgb(255, 240, 170), rgb(200, 140, 40), Align::Centre, "DejaVu Serif");
-  c.Text("Blackjack  \u2022  Roulette  \u2022  Poker  \u2022  Slots", 355.f, 116.f, 13, rgb(255, 224, 120), Align::Centre,
-         false, "DejaVu Sans");
-  ChipPile(c, 300.f, 190.f, 4, rgb(200, 24, 32), rgb(255, 255, 255));
-  ChipPile(c, 355.f, 196.f, 6, rgb(30, 60, 160), rgb(255, 255, 255));
-  ChipPile(c, 410.f, 188.f, 3, rgb(236, 236, 230), rgb(30, 60, 150));
+  const int W = 712, H = 296;
+  Canvas c(W, H);
+  c.FillRect(0, 0, W, H, VGradient(0, rgb(70, 8, 18), float(H), rgb(20, 2, 6)));
+  const Shape inner = RoundRect(12, 12, float(W - 12), float(H - 12), 12);
+  c.Shadow(inner, 3, 4, 8, 0.6f);
+  c.Felt(12, 12, W - 12, H - 12, FeltGreen(), 4242);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (inner(float(x) + .5f, float(y) + .5f) > 0 && x > 4 && y > 4 && x < W - 5 && y < H - 5)
+        c.At(x, y) = Mix(rgb(70, 8, 18), rgb(20, 2, 6), float(y) / float(H));
+  c.Bevel(inner, 4, 0.25f, 0.5f);
+  Wheel(c, 150.f, 148.f, 112.f);
+  c.EmbossedText(CasinoName(), 470.f, 70.f, 36, rgb(255, 240, 170), rgb(200, 140, 40), Align::Centre, "DejaVu Serif");
+  c.FillRect(300, 118, 640, 120, Solid(rgb(232, 190, 90)));
+  c.Text("Blackjack  \u2022  Roulette  \u2022  Poker  \u2022  Baccarat  \u2022  Keno  \u2022  Slots", 470.f, 130.f, 14,
+         rgb(255, 224, 120), Align::Centre, false, "DejaVu Sans");
+  ChipPile(c, 390.f, 240.f, 4, rgb(200, 24, 32), rgb(255, 255, 255));
+  ChipPile(c, 450.f, 248.f, 7, rgb(30, 60, 160), rgb(255, 255, 255));
+  ChipPile(c, 510.f, 238.f, 3, rgb(236, 236, 230), rgb(30, 60, 150));
+  ChipPile(c, 570.f, 246.f, 5, rgb(230, 180, 60), rgb(120, 40, 10));
   return c;
 }
 

@@ -77,7 +77,6 @@ Canvas SideChip(const ChipLook& k) {
     c.FillShape(EllipseShape(cx + std::cos(a) * (rx - 3.f), top + std::sin(a) * (ry - 1.6f), 2.6f, 1.4f), Solid(k.spots));
   }
   c.FillShape(EllipseShape(cx, top, rx - 6.5f, ry - 3.4f), Solid(k.inlay));
-  c.FillShape(Ring(cx, top, 0, 0), Solid(k.inlay));
   c.Text(k.label, cx, top - 5.5f, 10, k.ink, Align::Centre, true, k.face);
   // The key colour exactly, around the chip.
   for (int y = 0; y < H; ++y)

@@ -32,20 +32,14 @@ Canvas Frame(const SkinLook& k, int W, int H) {
     for (int x = 0; x < W; ++x) {
       const bool topBand = y < kTop, bottomBand = y >= H - kBottom;
       if (topBand || bottomBand) c.At(x, y) = c.At(W / 2, y);
-      else if (x < kSide || x >= W - kSide) c.At(x, y) = c.At(x < kSide ? x : x, H / 2);
+      else if (x < kSide || x >= W - kSide) c.At(x, y) = c.At(x, H / 2);
     }
-  // Light from the top left: bevels on the outer edge and the inner edge.
+  // Light from the top left on the outer edge.
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       const int dl = x, dt = y, dr = W - 1 - x, db = H - 1 - y;
       const int outer = std::min({dl, dt, dr, db});
       if (outer < 2) c.Blend(x, y, (dl == outer || dt == outer) ? rgb(255, 255, 255) : rgb(0, 0, 0), 0.35f);
-      const bool inFrame = dt < kTop || db < kBottom || dl < kSide || dr < kSide;
-      if (!inFrame) continue;
-      // The trim line one pixel wide, two pixels from the inner edge.
-      const int il = kSide - 1 - dl, it = kTop - 1 - dt, ir = kSide - 1 - dr, ib = kBottom - 1 - db;
-      const int inner = std::max({std::min(il, 99), std::min(it, 99), std::min(ir, 99), std::min(ib, 99)});
-      (void)inner;
     }
   // The back of the dialog: the client area keeps the background tile's look.
   for (int y = kTop; y < H - kBottom; ++y)

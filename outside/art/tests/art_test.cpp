@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "outside/art/kit/Audio.h"
 #include "outside/art/kit/Kit.h"
+#include "outside/art/kit/Speech.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +97,7 @@ const PictureCase kPictures[] = {
     {"Bitmaps/Halvane/Back.bmp", 800, 600, kNone},
     {"Bitmaps/Halvane/3DAnim.bmp", 672, 125, kNone},
     {"Bitmaps/Halvane/Clock.bmp", 80, 120, kNone},
-    {"Bitmaps/Halvane/Splash.bmp", 520, 244, kNone},
+    {"Bitmaps/Halvane/Splash.bmp", 712, 296, kNone},
     {"Bitmaps/Halvane/Buttons/Statement_Btn.bmp", 3 * 72, 64, kNone},
     {"Bitmaps/Halvane/Buttons/Settings_Btn.bmp", 2 * 72, 64, kNone},
     {"Bitmaps/Halvane/Buttons/Help_Btn.bmp", 2 * 72, 64, kNone},
@@ -336,6 +338,19 @@ TEST(Music, EveryTrailerReadsBackAndTheMidiIsWhole) {
     seen.insert(name);
   }
   EXPECT_EQ(seen.size(), want.size());
+}
+
+TEST(Sounds, SpeechIsTheSameOnEveryRunAt11025Hz) {
+  art::Samples a, b;
+  std::string error;
+  ASSERT_TRUE(art::Speak("Place your bets", "en-us", 150, a, error)) << error;
+  ASSERT_TRUE(art::Speak("Place your bets", "en-us", 150, b, error)) << error;
+  EXPECT_EQ(a, b);
+  EXPECT_GT(a.size(), std::size_t(art::kSampleRate / 2));  // at least half a second of voice
+  const std::vector<std::uint8_t> w = art::EncodeWave16(a);
+  const Bytes wave(w.begin(), w.end());
+  EXPECT_EQ(U32(wave, 24), 11025u);
+  EXPECT_EQ(U32(wave, 40), wave.size() - 44);
 }
 
 // Runs the generator into a fresh folder; its exit status.
