@@ -116,7 +116,7 @@ Canvas Lobby() {
   }
   // The games panel.
   DecoFrame(c, 330.f, 52.f - 22.f, 662.f, 52.f + 39.f * 5 + 24.f);
-  c.EmbossedText("Choose your game", 496.f, 33.f, 14, rgb(255, 240, 170), rgb(220, 160, 60), Align::Centre);
+  c.EmbossedText("Choose your game", 496.f, 36.f, 14, rgb(255, 240, 170), rgb(220, 160, 60), Align::Centre);
   // The side buttons' column.
   const Shape column = RoundRect(716.f, 212.f, 796.f, 524.f, 8);
   c.Shadow(column, 4, 5, 8, 0.6f);
@@ -125,24 +125,29 @@ Canvas Lobby() {
   // The welcome line under the panel.
   c.Text("Welcome! Pick a table, or take a walk through the hall.", 496.f, 300.f, 13, rgb(255, 224, 120),
          Align::Centre, false, "DejaVu Serif");
+  // A footer under the walk-through entry and the panels.
+  c.FillRect(0, 576, 800, 578, Solid(rgb(232, 190, 90)));
+  c.FillRect(0, 578, 800, 600, VGradient(578, rgb(40, 6, 12), 600, rgb(14, 2, 4)));
+  c.Text("Open day and night  \u2022  Play responsibly  \u2022  Players must be of legal age", 512.f, 582.f, 11,
+         rgb(232, 190, 90), Align::Centre, false, "DejaVu Sans");
   return c;
 }
 
 Canvas Doorway(int frame) {
   Canvas c(224, 125);
   c.FillRect(0, 0, 224, 125, VGradient(0, rgb(40, 6, 12), 125, rgb(14, 2, 4)));
-  const Shape arch = Union(RoundRect(52, 18, 172, 125, 2), Circle(112, 48, 60));
-  const Shape archIn = Union(RoundRect(62, 28, 162, 125, 2), Circle(112, 50, 50));
+  const Shape arch = Union(RoundRect(60, 58, 164, 125, 2), Circle(112, 58, 52));
+  const Shape archIn = Union(RoundRect(70, 60, 154, 125, 2), Circle(112, 60, 42));
   c.FillShape(arch, VGradient(0, rgb(255, 224, 120), 125, rgb(140, 90, 20)));
   c.FillShape(archIn, VGradient(10, rgb(255, 230, 160), 125, rgb(120, 60, 20)));
   // The hall behind the door: a felt floor in perspective.
   for (int y = 60; y < 125; ++y)
-    for (int x = 62; x < 162; ++x)
+    for (int x = 70; x < 154; ++x)
       if (archIn(float(x) + .5f, float(y) + .5f) < 0) c.Blend(x, y, Mix(rgb(74, 170, 100), rgb(3, 34, 16), float(y - 60) / 65.f), 1.f);
   // Marquee bulbs around the arch; every third one lights in turn.
   for (int i = 0; i < 21; ++i) {
     const float a = 3.14159f * float(i) / 20.f;
-    const float bx = 112 - std::cos(a) * 56, by = 48 - std::sin(a) * 56;
+    const float bx = 112 - std::cos(a) * 47, by = 58 - std::sin(a) * 47;
     const bool on = (i + frame) % 3 == 0;
     if (on) c.FillShape(Circle(bx, by, 6), Solid(rgb(255, 240, 160)), 0.35f);
     c.FillShape(Circle(bx, by, 3), Solid(on ? rgb(255, 255, 255) : rgb(150, 100, 20)));
