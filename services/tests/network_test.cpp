@@ -140,6 +140,21 @@ TEST_F(Network, ClientIdIsBuiltFromThreeRegistryValues) {
   platform::base::SetVersion(0x0004u);
 }
 
+TEST_F(Network, TheIdentitysTablesUndoEachOther) {
+  const unsigned char* enc = identity->GetCryptMap(0);
+  const unsigned char* dec = identity->GetCryptMap(1);
+  for (int b = 1; b < 256; ++b) {
+    ASSERT_NE(enc[b], 0) << b;
+    ASSERT_EQ(dec[enc[b]], b) << b;
+  }
+  auto n = Make();
+  CString hand = "http://casino.example/hand?";
+  n->EncodeQuery(&hand);
+  EXPECT_NE(hand, "http://casino.example/hand?");
+  n->DecodeQuery(&hand);
+  EXPECT_EQ(hand, "http://casino.example/hand?");
+}
+
 TEST_F(Network, SetClientIdReplacesTheFirstPart) {
   struct Case {
     const char* p0;
