@@ -64,18 +64,6 @@ std::vector<PiecePlace> PlaceFrame(int W, int H, const SIZE s[kPieceCount], RECT
   return out;
 }
 
-bool StripCaptionStyle(std::uint8_t* t, std::size_t size) {
-  if (!t) return false;
-  std::size_t at = 0;
-  if (size >= 4 && t[0] == 1 && t[1] == 0 && t[2] == 0xFF && t[3] == 0xFF) at = 12;
-  if (size < at + 4) return false;
-  std::uint32_t style = std::uint32_t(t[at]) | std::uint32_t(t[at + 1]) << 8 | std::uint32_t(t[at + 2]) << 16 |
-                        std::uint32_t(t[at + 3]) << 24;
-  style &= ~std::uint32_t(0x80 | 0xC00000);
-  for (int i = 0; i < 4; ++i) t[at + i] = std::uint8_t(style >> (8 * i));
-  return true;
-}
-
 std::vector<FaceCopy> PlaceButtonFace(int W, int H) {
   struct Part {
     int width, top, topH, filler, bottom, bottomH, x;

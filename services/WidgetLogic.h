@@ -39,8 +39,6 @@ struct PiecePlace {
 // Where the eight pieces go on a W x H background, in drawing order (edges, then corners),
 // and the inner rectangle they leave.
 TAVRIN_API std::vector<PiecePlace> PlaceFrame(int W, int H, const SIZE sizes[kPieceCount], RECT* inner);
-// Clears the modal frame and caption bits of a dialog template's style (both template forms).
-TAVRIN_API bool StripCaptionStyle(std::uint8_t* tmpl, std::size_t size);
 // The close box of the frame's top-right corner.
 inline bool InCloseBox(int clientRight, POINT p) { return p.x >= clientRight - 19 && p.y < 16; }
 

@@ -6,3 +6,19 @@ target_sources(Tavrin PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/WidgetLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DibBitmap.cpp)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests/widgets ${CMAKE_CURRENT_BINARY_DIR}/tests/widgets)
+target_sources(Tavrin PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ClientMultimedia.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DibBitmapButton.cpp)
+target_sources(Tavrin PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ClientFont.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClientMessage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClientMoney.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClientStack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClientAnim.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IdentityStyle.cpp)
+# The skinned dialogs need the dialog manager and the standard controls.
+if(EXISTS "${PROJECT_SOURCE_DIR}/platform/controls/CMakeLists.txt")
+  target_sources(Tavrin PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/CustomDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MsgBox.cpp)
+endif()

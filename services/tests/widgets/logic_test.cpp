@@ -82,19 +82,6 @@ TEST(Skin, PiecesForThreeDialogSizes) {
   }
 }
 
-TEST(Skin, TemplateStyleLosesCaptionAndModalFrameInBothForms) {
-  std::vector<std::uint8_t> plain(18, 0), ex(26, 0);
-  wtest::Put32(plain, 0, 0x80C80080u);
-  ex[0] = 1;
-  ex[2] = ex[3] = 0xFF;
-  wtest::Put32(ex, 12, 0x90C800C4u);
-  ASSERT_TRUE(StripCaptionStyle(plain.data(), plain.size()));
-  ASSERT_TRUE(StripCaptionStyle(ex.data(), ex.size()));
-  EXPECT_EQ(plain[0] | plain[1] << 8 | plain[2] << 16 | unsigned(plain[3]) << 24, 0x80080000u);
-  EXPECT_EQ(ex[12] | ex[13] << 8 | ex[14] << 16 | unsigned(ex[15]) << 24, 0x90080044u);
-  EXPECT_FALSE(StripCaptionStyle(ex.data(), 14));
-}
-
 TEST(Skin, CloseBox) {
   EXPECT_TRUE(InCloseBox(300, POINT{290, 5}));
   EXPECT_TRUE(InCloseBox(300, POINT{281, 15}));
