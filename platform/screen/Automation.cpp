@@ -25,10 +25,17 @@ struct Snapshot {
   std::uint64_t serial = 0;
 };
 
-std::mutex g_mutex;
-std::condition_variable g_changed;
-Snapshot g_snapshot;
-std::atomic<bool> g_active{false};
+// Never destroyed: the script's thread may still be waiting while the program exits.
+struct Shared {
+  std::mutex mutex;
+  std::condition_variable changed;
+  Snapshot snapshot;
+  std::atomic<bool> active{false};
+};
+Shared& G() {
+  static Shared* shared = new Shared;
+  return *shared;
+}
 
 struct Step {
   int line = 0;
@@ -39,9 +46,9 @@ struct Step {
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "automation: %s\n", message.c_str());
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(G().mutex);
     std::fprintf(stderr, "automation: window tree at the failure:\n");
-    for (const auto& w : g_snapshot.tree)
+    for (const auto& w : G().snapshot.tree)
       std::fprintf(stderr, "  %*s%s \"%s\" id=%d (%d,%d,%d,%d)%s%s\n", w.depth * 2, "", w.className.c_str(),
                    w.text.c_str(), w.id, int(w.rect.left), int(w.rect.top), int(w.rect.right), int(w.rect.bottom),
                    w.visible ? "" : " hidden", w.enabled ? "" : " disabled");
@@ -285,9 +292,9 @@ class Runner {
   template <typename Pred>
   void WaitFor(const Step& s, const std::string& what, Pred pred) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
-    std::unique_lock lock(g_mutex);
+    std::unique_lock lock(G().mutex);
     for (;;) {
-      if (pred(g_snapshot)) return;
+      if (pred(G().snapshot)) return;
       if (std::chrono::steady_clock::now() >= deadline) {
         lock.unlock();
         Fail(file_ + ":" + std::to_string(s.line) + ": " + s.text + ": no " + what + " within " +
@@ -295,7 +302,7 @@ class Runner {
       }
       // Woken at each present and when the UI thread goes idle; the short bound covers
       // worker threads ending, which nobody announces.
-      g_changed.wait_for(lock, std::chrono::milliseconds(20));
+      G().changed.wait_for(lock, std::chrono::milliseconds(20));
     }
   }
 
@@ -402,8 +409,8 @@ class Runner {
     if (c == "screenshot") {
       gfx::BitmapPtr frame;
       {
-        std::lock_guard lock(g_mutex);
-        frame = g_snapshot.frame;
+        std::lock_guard lock(G().mutex);
+        frame = G().snapshot.frame;
       }
       if (!frame || !gfx::WritePng(*frame, TextOf(w[1])))
         Fail(file_ + ":" + std::to_string(s.line) + ": cannot write the screenshot " + TextOf(w[1]));
@@ -414,8 +421,8 @@ class Runner {
       FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "w");
       if (!out) Fail(file_ + ":" + std::to_string(s.line) + ": cannot write " + path);
       {
-        std::lock_guard lock(g_mutex);
-        for (const auto& x : g_snapshot.tree)
+        std::lock_guard lock(G().mutex);
+        for (const auto& x : G().snapshot.tree)
           std::fprintf(out, "%*s%s \"%s\" id=%d rect=%d,%d,%d,%d visible=%d enabled=%d module=%s\n", x.depth * 2, "",
                        x.className.c_str(), x.text.c_str(), x.id, int(x.rect.left), int(x.rect.top),
                        int(x.rect.right), int(x.rect.bottom), x.visible ? 1 : 0, x.enabled ? 1 : 0,
@@ -439,33 +446,33 @@ void StartAutomation() {
   if (!file || !*file) return;
   auto runner = std::make_shared<Runner>(file);
   runner->Load();  // a script with mistakes stops the program before anything runs
-  g_active = true;
+  G().active = true;
   std::thread([runner] { runner->Run(); }).detach();
 }
 
 void PublishSnapshot(bool frameChanged) {
-  if (!g_active) return;
+  if (!G().active) return;
   std::vector<ui::WindowInfo> tree = ui::WindowTree();
   const gfx::Bitmap& frame = Frame();
   {
-    std::lock_guard lock(g_mutex);
-    g_snapshot.tree = std::move(tree);
-    if (!g_snapshot.frame || frameChanged) {
-      if (!g_snapshot.frame || g_snapshot.frame->Width() != frame.Width() || g_snapshot.frame->Height() != frame.Height())
-        g_snapshot.frame = gfx::Bitmap::Create(frame.Width(), frame.Height(), 32, nullptr, 0, true);
-      else if (g_snapshot.frame.use_count() > 1)  // a screenshot is still writing the old one
-        g_snapshot.frame = gfx::Bitmap::Create(frame.Width(), frame.Height(), 32, nullptr, 0, true);
-      std::memcpy(g_snapshot.frame->Bits(), frame.Bits(), frame.ImageSize());
+    std::lock_guard lock(G().mutex);
+    G().snapshot.tree = std::move(tree);
+    if (!G().snapshot.frame || frameChanged) {
+      if (!G().snapshot.frame || G().snapshot.frame->Width() != frame.Width() || G().snapshot.frame->Height() != frame.Height())
+        G().snapshot.frame = gfx::Bitmap::Create(frame.Width(), frame.Height(), 32, nullptr, 0, true);
+      else if (G().snapshot.frame.use_count() > 1)  // a screenshot is still writing the old one
+        G().snapshot.frame = gfx::Bitmap::Create(frame.Width(), frame.Height(), 32, nullptr, 0, true);
+      std::memcpy(G().snapshot.frame->Bits(), frame.Bits(), frame.ImageSize());
     }
-    ++g_snapshot.serial;
+    ++G().snapshot.serial;
   }
-  g_changed.notify_all();
+  G().changed.notify_all();
 }
 
 void AutomationWake() {
-  if (!g_active) return;
-  { std::lock_guard lock(g_mutex); }
-  g_changed.notify_all();
+  if (!G().active) return;
+  { std::lock_guard lock(G().mutex); }
+  G().changed.notify_all();
 }
 
 }  // namespace platform::screen

@@ -9,6 +9,7 @@
 #include "platform/gfx/Png.h"
 #include "platform/screen/Internal.h"
 #include "platform/screen/Screen.h"
+#include "platform/ui/Ui.h"
 
 namespace platform::screen {
 
@@ -29,8 +30,10 @@ class Headless : public Backend {
   void Wake() override {}
 };
 
+SIZE ParseSize(const char* text);
+
 struct Desktop {
-  SIZE size{800, 600};
+  SIZE size = ParseSize(std::getenv("CASINO_DESKTOP"));
   std::unique_ptr<Backend> backend;
   gfx::BitmapPtr frame;
   // The drag image, converted to the frame's format.
@@ -66,7 +69,6 @@ void Start() {
   Desktop& d = D();
   if (d.started) return;
   d.started = true;
-  d.size = ParseSize(std::getenv("CASINO_DESKTOP"));
   const char* choice = std::getenv("CASINO_SCREEN");
   std::string name = choice && *choice ? choice : "";
   bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
@@ -157,7 +159,8 @@ void Simplify(std::vector<RECT>& list) {
 }  // namespace
 
 SIZE DesktopSize() {
-  Start();
+  // Workers may ask; only the UI thread starts the screen (SDL belongs to it).
+  if (ui::IsUiThread()) Start();
   return D().size;
 }
 

@@ -25,7 +25,7 @@ inline std::vector<Received>& Log() {
 inline bool Interesting(UINT m) {
   return m == WM_TIMER || m == WM_PAINT || m >= WM_USER || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) ||
          (m >= WM_KEYFIRST && m <= WM_KEYLAST) || m == WM_COMMAND || m == WM_CAPTURECHANGED || m == WM_CANCELMODE ||
-         m == WM_ENTERIDLE;
+         m == WM_ENTERIDLE || m == WM_DISPLAYCHANGE;
 }
 
 inline LRESULT RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {

@@ -310,3 +310,20 @@ TEST_F(UiQueue, QueueStatusAndWaitMessage) {
   EXPECT_FALSE(status & QS_TIMER);
   EXPECT_TRUE(WaitMessage());  // returns at once: something is waiting
 }
+
+TEST_F(UiQueue, WorkersMinimiseRaiseAndSetTheCursorThroughTheUiThread) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    EXPECT_TRUE(SetWindowPos(win, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+    ShowWindow(win, SW_MINIMIZE);
+    SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
+    done = true;
+    PostMessage(win, WM_NULL, 0, 0);
+  });
+  MSG m;
+  while (!done && GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+  worker.join();
+  EXPECT_TRUE(IsIconic(win));
+  EXPECT_TRUE(GetWindowLong(win, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_APPSTARTING));
+}
