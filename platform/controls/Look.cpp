@@ -348,8 +348,9 @@ namespace platform::controls {
 
 void RegisterControlClasses() {
   using namespace detail;
+  static bool done = false;
+  if (done) return;
   WNDCLASS wc;
-  if (GetClassInfo(nullptr, WC_DIALOG, &wc)) return;
   RegisterControl(WC_BUTTON, ButtonProc);
   RegisterControl(WC_STATIC, StaticProc);
   RegisterControl(WC_EDIT, EditProc, LoadCursor(nullptr, IDC_IBEAM));
@@ -368,7 +369,8 @@ void RegisterControlClasses() {
   wc.cbWndExtra = DLGWINDOWEXTRA;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = WC_DIALOG;
-  RegisterClass(&wc);
+  // The dialog class replaces any stand-in the window layer registered under its name.
+  done = RegisterClass(&wc) != 0;
 }
 
 namespace {
