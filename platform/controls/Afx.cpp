@@ -65,12 +65,14 @@ INT_PTR CDialog::DoModal() {
   HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
   HWND owner = SafeOwner(parent);
   inModal_ = true;
+  bool reenable = DisableOwner(owner);
   HWND dialog = CreateFromTemplate(true);
   if (!dialog) {
     inModal_ = false;
+    if (reenable && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
     return -1;
   }
-  INT_PTR r = RunModalDialog(dialog, owner);
+  INT_PTR r = RunModalDialog(dialog, owner, reenable);
   inModal_ = false;
   if (::IsWindow(dialog)) ::DestroyWindow(dialog);
   return r;

@@ -50,7 +50,12 @@ class DialogHost : public CWnd {
   void PostNcDestroy() override { delete this; }
 };
 
-bool Usable(HWND h) { return h && IsWindowVisible(h) && IsWindowEnabled(h); }
+// An item the keyboard can reach: shown and enabled itself (the dialog may not be shown yet).
+bool Usable(HWND h) {
+  if (!h) return false;
+  DWORD st = DWORD(GetWindowLongPtr(h, GWL_STYLE));
+  return (st & WS_VISIBLE) && !(st & WS_DISABLED);
+}
 
 DWORD StyleOf(HWND h) { return DWORD(GetWindowLongPtr(h, GWL_STYLE)); }
 
@@ -272,12 +277,19 @@ HWND CreateDialogFromTemplate(const res::DialogTemplate& tpl, HWND owner, DLGPRO
   return dialog;
 }
 
-INT_PTR RunModalDialog(HWND dialog, HWND owner) {
+bool DisableOwner(HWND owner) {
+  if (!owner || !IsWindowEnabled(owner)) return false;
+  EnableWindow(owner, FALSE);
+  return true;
+}
+
+INT_PTR RunModalDialog(HWND dialog, HWND owner, bool reenable) {
   DialogState* state = StateOf(dialog);
   CWnd* object = CWnd::FromHandlePermanent(dialog);
-  if (!state || !object) return -1;
-  bool reenable = owner && IsWindowEnabled(owner);
-  if (reenable) EnableWindow(owner, FALSE);
+  if (!state || !object) {
+    if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
+    return -1;
+  }
   if (!state->ended) {
     ShowWindow(dialog, SW_SHOWNORMAL);
     SetActiveWindow(dialog);
@@ -321,9 +333,14 @@ namespace {
 INT_PTR RunBox(const std::optional<platform::res::DialogTemplate>& tpl, HWND parent, DLGPROC proc, LPARAM param) {
   if (!tpl) return -1;
   HWND owner = SafeOwner(parent);
+  // The owner is disabled before the dialog is made, so it is so in WM_INITDIALOG.
+  bool reenable = DisableOwner(owner);
   HWND dialog = CreateDialogFromTemplate(*tpl, owner, proc, param, nullptr, true);
-  if (!dialog) return -1;
-  INT_PTR r = RunModalDialog(dialog, owner);
+  if (!dialog) {
+    if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
+    return -1;
+  }
+  INT_PTR r = RunModalDialog(dialog, owner, reenable);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   return r;
 }

@@ -106,10 +106,13 @@ class DialogObject;  // see Afx.h: CDialog
 // window hidden until its loop runs.
 PLATFORM_API HWND CreateDialogFromTemplate(const res::DialogTemplate& dialog, HWND owner, DLGPROC proc,
                                            LPARAM param, ::CWnd* object, bool modal);
-// Runs the modal loop of a dialog made with CreateDialogFromTemplate: the owner is
-// disabled meanwhile and enabled again before the dialog goes; returns EndDialog's
+// Disables the owner of a modal dialog before the dialog is made; true when it was
+// enabled (RunModalDialog then enables it again).
+PLATFORM_API bool DisableOwner(HWND owner);
+// Runs the modal loop of a dialog made with CreateDialogFromTemplate and enables the
+// owner again (when `reenableOwner`) before the dialog goes; returns EndDialog's
 // result, -1 when the window went without one.
-PLATFORM_API INT_PTR RunModalDialog(HWND dialog, HWND owner);
+PLATFORM_API INT_PTR RunModalDialog(HWND dialog, HWND owner, bool reenableOwner);
 // The owner a dialog gets when none is given or the given one is a child window: the
 // top-level window of the parent, else the program's main window, and within it the
 // modal dialog that is active on top of it.
