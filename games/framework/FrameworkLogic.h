@@ -1,0 +1,160 @@
+#pragma once
+// The framework's decisions as plain functions, shared by the windows of every control and
+// tested without a screen: toolbar layout, table limits, the chip split of a log-in, rack
+// arithmetic, chip pictures, the spot table, the limits plaque, card hand layout, sprite
+// flights and the keyboard conventions.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Types.h"
+
+namespace casino::framework {
+
+// ---- toolbar -----------------------------------------------------------------------------
+#define ID_TOOLBAR_BUY 1035
+#define ID_TOOLBAR_CASHOUT 1036
+#define ID_TOOLBAR_EXIT 1037
+#define ID_TOOLBAR_LOGIN 1038
+#define ID_TOOLBAR_SETTINGS 1039
+#define ID_TOOLBAR_RULES 1040
+#define ID_TOOLBAR_CONTACT 1041
+#define ID_TOOLBAR_FRIEND 1042
+
+struct ToolbarButtonDef {
+  int id;
+  const char* picture;  // file name inside the toolbar folder
+  char ctrlKey;         // the letter pressed with Control
+};
+// In the order of the layout text: Settings, Contact, Buy, Cash-out, Rules, Login, Exit, Friend.
+extern const ToolbarButtonDef kToolbarButtons[8];
+
+struct ToolbarLayout {
+  int top = 0;
+  int left[8] = {};  // in the order of kToolbarButtons
+};
+// Text 11002: the top, then each button's left edge, comma-separated. A missing number
+// reads as 0, as the integer value of an empty rest does.
+ToolbarLayout ParseToolbarLayout(const std::string& text);
+
+// The Friend button is offered only for a non-empty "sFriend" other than "-1".
+bool FriendOffered(const std::optional<std::string>& sFriend);
+
+// ---- table limits ------------------------------------------------------------------------
+// Whole dollars as the integer value of the text (leading number; nullopt when none).
+std::optional<int> ParseLimitDollars(const std::string& text);
+// A dollar text in cents, rounded to the nearest cent ("1.15" is 115, "2.50" is 250).
+std::optional<int> ParseLimitCents(const std::string& text);
+
+// ---- chips ---------------------------------------------------------------------------------
+struct ChipCounts {
+  int ones = 0, fives = 0, tens = 0, free = 0;
+  bool operator==(const ChipCounts&) const = default;
+};
+// Chip values of one build: dollar builds 1, 5, 10; cents builds 25, 100, 500 (in cents).
+struct ChipValues {
+  int v[3];
+  int freeChips;  // free chips set by a log-in attempt
+};
+constexpr ChipValues kDollarChips{{1, 5, 10}, 25};
+constexpr ChipValues kCentsChips{{25, 100, 500}, 27};
+
+// Splitting an amount into chips, biggest first (AddChips).
+ChipCounts SplitAmount(int amount, const ChipValues& values = kDollarChips);
+// Adds an amount to the rack: negative adds free chips.
+void AddChips(ChipCounts& c, int amount, const ChipValues& values = kDollarChips);
+// Takes an amount from the money stacks, breaking a bigger chip when the small ones do not
+// suffice; negative takes free chips (not below 0). Returns false, rack unchanged, when the
+// rack holds less than the amount.
+bool TakeChips(ChipCounts& c, int amount, const ChipValues& values = kDollarChips);
+int MoneyValue(const ChipCounts& c, const ChipValues& values = kDollarChips);
+
+// The rack after a successful log-in: the saved split when it adds up to the balance
+// exactly (dollar builds: whole dollars; cents builds: cents), else the fewest chips.
+// The free stack gets the build's free chips either way.
+ChipCounts LoginChips(int balanceCents, const std::optional<ChipCounts>& saved, const ChipValues& values = kDollarChips);
+
+// The stack a chip amount picked up from the field goes back to: free (3) for free chips,
+// else the biggest chip the amount is a whole number of.
+int ReturnStackFor(int signedAmount, const ChipValues& values = kDollarChips);
+// Where dropped chips go back when no spot took them: `overStack` is the money stack under
+// the cursor (-1 none). Another money stack only takes money chips that make a whole
+// number of its chips; free chips always go back to the free stack.
+int DropReturnStack(int sourceStack, int overStack, int amount, const ChipValues& values = kDollarChips);
+// Chips picked from a stack: n chips of `value`; a money pick of 1000 or more is cut to
+// the biggest multiple of the value not above 999. Returns the number of chips taken.
+int CutPick(int n, int value, bool freeStack);
+
+// The digits written on a chip picture: the amount clamped to 1..99999 shown as 99999
+// outside, and the x of the first digit.
+struct ChipLabel {
+  std::string digits;
+  int firstX;
+};
+ChipLabel ChipLabelFor(int amount);
+
+// ---- betting field -------------------------------------------------------------------------
+struct SpotRecord {
+  int chipX, chipY;
+  int left, top, right, bottom;  // inclusive
+  int colour;
+  int covered[4];
+  int amount;       // whole dollars; negative free chips
+  void* chipImage;  // owned by the window that keeps the table
+  int endFlag;      // 0 a spot, -1 the end record
+};
+// Blackjack's one spot and the end record.
+extern const SpotRecord kBlackjackSpots[2];
+
+// Index of the first spot whose rectangle holds the point, -1 none.
+int SpotHitTest(const SpotRecord* spots, int x, int y);
+int SpotCount(const SpotRecord* spots);
+
+enum class PlaceResult { Placed, Closed, WrongKind, OverMaximum };
+// The checks before chips are laid on a spot: bet state (bit 1 real, bit 2 free), then the
+// maximum for real-money chips (|total| + amount above max refuses).
+PlaceResult CheckPlaceBet(int betState, int totalBet, int amount, int maxBet);
+// The same kind test without the maximum (chips the control adds itself).
+PlaceResult CheckAddToSpot(int betState, int amount);
+
+// ---- limits plaque -------------------------------------------------------------------------
+struct LimitsBuild {
+  RECT box;  // restored before drawing (left, top, right, bottom)
+  POINT minAt, maxAt;
+};
+extern const LimitsBuild kBlackjackLimits;
+struct DigitPlacement {
+  int x;
+  int digit;  // -1 a blank
+};
+// Each character of a digit text: its x and glyph (blanks advance too).
+std::vector<DigitPlacement> LayoutDigits(const std::string& text, int x, int glyphWidth);
+std::string LimitText(int value);  // "%i"
+
+// ---- card hands ----------------------------------------------------------------------------
+constexpr int kCardWidth = 55;
+constexpr int kCardHeight = 74;
+// The picture row of card n, blackjack build (0 the back).
+inline int CardRow(int card) { return card; }
+// Hand rectangles after a split into `hands` hands of a window `width` x `height` wide.
+std::vector<RECT> HandRects(int width, int height, int hands);
+// Card positions of a hand of n cards in rect (window coordinates).
+struct HandLayout {
+  int gap;
+  int offset;
+  std::vector<POINT> cards;
+  POINT totalAt;
+};
+HandLayout LayOutHand(const RECT& rect, int n, int handCount);
+// The colour of a hand total text.
+COLORREF HandTotalColour(const std::string& total);
+
+// ---- sprite flight -------------------------------------------------------------------------
+// The positions of a flight, one a step, ending exactly on `to`.
+std::vector<POINT> FlightPath(POINT from, POINT to, int step);
+
+// ---- keyboard ------------------------------------------------------------------------------
+// The toolbar command for Control plus a letter, 0 none.
+int CtrlKeyCommand(UINT virtualKey);
+
+}  // namespace casino::framework
