@@ -31,10 +31,11 @@ struct DialogState {
   bool modal = false;
   INT_PTR result = 0;
   HWND focus = nullptr;  // the item that had the focus when the dialog was deactivated
+  std::vector<HWND> order;  // the template's items in their order: the tab order
 };
 
 DialogState* StateOf(HWND dialog) {
-  if (!IsDialog(dialog)) return nullptr;
+  if (!dialog || !IsDialog(dialog)) return nullptr;
   return reinterpret_cast<DialogState*>(GetWindowLongPtr(dialog, kStateSlot));
 }
 
@@ -59,10 +60,16 @@ bool Usable(HWND h) {
 
 DWORD StyleOf(HWND h) { return DWORD(GetWindowLongPtr(h, GWL_STYLE)); }
 
-// The dialog's items in tab order (the z-order, first item on top).
+DialogState* StateOf(HWND dialog);
+
+// The dialog's items in tab order: the template's order, then windows added later.
 std::vector<HWND> Items(HWND dialog) {
   std::vector<HWND> out;
-  for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+  if (DialogState* s = StateOf(dialog))
+    for (HWND h : s->order)
+      if (IsWindow(h) && GetParent(h) == dialog) out.push_back(h);
+  for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (std::find(out.begin(), out.end(), h) == out.end()) out.push_back(h);
   return out;
 }
 
@@ -255,12 +262,17 @@ HWND CreateDialogFromTemplate(const res::DialogTemplate& tpl, HWND owner, DLGPRO
     if (item.kind == res::ItemKind::UpDown && (item.style & UDS_AUTOBUDDY) && previous)
       SendMessage(h, UDM_SETBUDDY, reinterpret_cast<WPARAM>(previous), 0);
     previous = h;
+    raw->order.push_back(h);
     if (item.kind == res::ItemKind::Button && ButtonType(item.style) == BS_DEFPUSHBUTTON && !raw->hasDefId) {
       raw->defId = item.id;
       raw->hasDefId = true;
     }
   }
   if (!IsWindow(dialog)) return nullptr;
+  // Group boxes go below everything: the items inside them paint over their frames.
+  for (HWND h : raw->order)
+    if (IsWindow(h) && HasClass(h, WC_BUTTON) && ButtonType(StyleOf(h)) == BS_GROUPBOX)
+      SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   HWND first = FirstTabStop(dialog);
   LRESULT focusDefault = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
   if (!IsWindow(dialog)) return nullptr;

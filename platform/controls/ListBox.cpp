@@ -194,6 +194,22 @@ class ListBox : public Control {
         return DefWindowProc(hwnd, message, wParam, lParam);
       }
       case WM_PAINT: Paint(); return 0;
+      case WM_SETFONT:
+      case WM_CREATE: {
+        if (message == WM_SETFONT) font = reinterpret_cast<HFONT>(wParam);
+        if (!(Style() & LBS_NOINTEGRALHEIGHT)) {
+          // Whole items only: the height is cut to a number of rows.
+          RECT r;
+          GetWindowRect(hwnd, &r);
+          int inner = r.bottom - r.top - (edge ? 4 : 0);
+          int rows = std::max(1, inner / ItemHeight(Font()));
+          int h = rows * ItemHeight(Font()) + (edge ? 4 : 0);
+          if (h != r.bottom - r.top)
+            SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        Redraw();
+        return 0;
+      }
       case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
       case WM_SETFOCUS:
         focused = true;
