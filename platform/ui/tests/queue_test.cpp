@@ -269,7 +269,9 @@ TEST_F(UiQueue, ManyThreadsPostWhileWindowsComeAndGo) {
       while (!stop)
         if (PostMessage(win, WM_USER + 7, 0, 0)) ++accepted;
     });
-  for (int i = 0; i < 50; ++i) {
+  // Until the posters have surely been running a while (bounded: they start at once).
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int i = 0; (i < 50 || accepted < 1000) && std::chrono::steady_clock::now() < until; ++i) {
     HWND w = TopWindow(0, 0, 10, 10, WS_POPUP);
     PostMessage(w, WM_USER + 8, 0, 0);
     Drain(w);
