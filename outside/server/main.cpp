@@ -16,7 +16,8 @@ namespace {
 int Usage() {
   std::cerr << "usage: casino-server [--host H] [--port P] [--db FILE] [--identity FILE] [--config FILE]\n"
                "                     [--files DIR] [--signing-key FILE] [--threads N] [--sync full|normal]\n"
-               "                     [--redirect] [--test-game] [--fault KIND[=ARG][@WHERE]]...\n";
+               "                     [--redirect] [--test-game] [--test-shoe CARD,CARD,...]\n"
+               "                     [--fault KIND[=ARG][@WHERE]]...\n";
   return 2;
 }
 
@@ -55,6 +56,21 @@ int main(int argc, char** argv) {
     }
     if (a == "--sync" && value(v) && (v == "full" || v == "normal")) {
       o.fullSync = v == "full";
+      continue;
+    }
+    if (a == "--test-shoe" && value(v)) {
+      // Cards 1 to 52, comma-separated.
+      size_t at = 0;
+      while (at <= v.size()) {
+        size_t comma = v.find(',', at);
+        std::string item = v.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        char* end = nullptr;
+        long card = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end || card < 1 || card > 52) return Usage();
+        o.testShoe.push_back(static_cast<int>(card));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
       continue;
     }
     if (a == "--fault" && value(v)) {

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "outside/server/src/LedgerDb.h"
 #include "outside/server/src/Random.h"
 
 namespace casino::server {
@@ -40,6 +41,12 @@ CREATE TABLE IF NOT EXISTS movements(
   note TEXT NOT NULL DEFAULT '');
 CREATE INDEX IF NOT EXISTS movements_from ON movements(from_id);
 CREATE INDEX IF NOT EXISTS movements_to ON movements(to_id);
+CREATE TABLE IF NOT EXISTS rounds(
+  account INTEGER NOT NULL REFERENCES accounts(id),
+  game TEXT NOT NULL,
+  state TEXT NOT NULL,
+  at INTEGER NOT NULL,
+  PRIMARY KEY(account, game));
 CREATE TABLE IF NOT EXISTS messages(
   id INTEGER PRIMARY KEY,
   at INTEGER NOT NULL,
@@ -63,59 +70,9 @@ long long Now() { return static_cast<long long>(std::time(nullptr)); }
 
 }  // namespace
 
-struct Ledger::Conn {
-  sqlite3* db = nullptr;
-  std::unordered_map<const char*, sqlite3_stmt*> stmts;
-
-  // A prepared statement kept for the connection's life, reset and unbound.
-  sqlite3_stmt* Stmt(const char* sql) {
-    auto it = stmts.find(sql);
-    if (it != stmts.end()) {
-      sqlite3_reset(it->second);
-      sqlite3_clear_bindings(it->second);
-      return it->second;
-    }
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) return nullptr;
-    stmts.emplace(sql, s);
-    return s;
-  }
-  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-  ~Conn() {
-    for (auto& [sql, s] : stmts) sqlite3_finalize(s);
-    sqlite3_close_v2(db);
-  }
-};
-
-// A connection borrowed from the pool for one operation.
-class Ledger::Use {
- public:
-  explicit Use(Ledger& l) : l_(l), c_(l.Acquire()) {}
-  ~Use() {
-    if (c_) l_.Release(c_);
-  }
-  Conn* operator->() { return c_; }
-  Conn& operator*() { return *c_; }
-  explicit operator bool() const { return c_ != nullptr; }
-
- private:
-  Ledger& l_;
-  Conn* c_;
-};
+using namespace ledgerdb;
 
 namespace {
-
-void BindText(sqlite3_stmt* s, int i, std::string_view t) {
-  sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-}
-void BindBlob(sqlite3_stmt* s, int i, const std::string& b) {
-  sqlite3_bind_blob(s, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-}
-std::string Column(sqlite3_stmt* s, int i) {
-  const void* p = sqlite3_column_blob(s, i);
-  int n = sqlite3_column_bytes(s, i);
-  return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
-}
 
 const char* const kAccountColumns = "id, name, email, balance, card_status, payout, kind";
 
@@ -493,6 +450,7 @@ const char* ToString(LedgerResult r) {
     case LedgerResult::Exists: return "the account exists";
     case LedgerResult::Invalid: return "invalid";
     case LedgerResult::Failed: return "database failure";
+    case LedgerResult::Conflict: return "changed meanwhile";
   }
   return "?";
 }

@@ -40,7 +40,7 @@ struct Movement {
 // "YYYY-MM-DD HH:MM:SS" in UTC.
 std::string UtcTime(long long seconds);
 
-enum class LedgerResult { Ok, NoAccount, WrongPassword, Insufficient, Exists, Invalid, Failed };
+enum class LedgerResult { Ok, NoAccount, WrongPassword, Insufficient, Exists, Invalid, Failed, Conflict };
 
 class Ledger {
  public:
@@ -72,6 +72,17 @@ class Ledger {
   // one transaction. The round id is its first movement's.
   LedgerResult Settle(long long player, long long stake, long long win, std::string_view game,
                       std::string_view note, long long* balance, long long* roundId);
+
+  // A round kept open across requests (a card game's hand): each step pays the winnings and takes
+  // the stake of this step and saves the round's state, all in one transaction. The step applies
+  // only while the saved state is still `before` (empty: no round saved), else Conflict, so two
+  // requests of one player never both act on one state. `after` empty forgets the round.
+  // Winnings are paid before the stake is taken. Implemented in LedgerRounds.cpp.
+  LedgerResult RoundStep(long long player, std::string_view game, std::string_view before,
+                         std::string_view after, long long stake, long long win, std::string_view note,
+                         long long* balance);
+  // The saved state of the player's round of a game; empty when none.
+  bool SavedRound(long long player, std::string_view game, std::string* state);
 
   // The newest movements of an account, newest first.
   std::vector<Movement> Movements(long long account, int limit);

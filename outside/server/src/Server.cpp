@@ -11,6 +11,9 @@
 #include <fstream>
 #include <thread>
 
+#include "outside/server/src/Blackjack.h"
+#include "outside/server/src/Cashier.h"
+
 namespace casino::server {
 
 bool IsLoopback(const std::string& host) {
@@ -155,6 +158,9 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   }
   sessions_ = std::make_unique<Sessions>(std::chrono::seconds(config_.sessionTimeout));
   if (options_.testGame) AddGame(MakeTestGame());
+  // The cashier and the games, unless a caller gave its own before Start.
+  if (!gameByRequest_.count("buy")) AddGame(MakeCashier(identity_.site));
+  if (!gameByRequest_.count("black")) AddGame(MakeBlackjack(options_.testShoe));
 
   http_ = std::make_unique<Http>();
   auto& srv = http_->server;

@@ -1,0 +1,69 @@
+#pragma once
+// The ledger's database connections, shared by the files that implement Ledger (Ledger.cpp,
+// LedgerRounds.cpp). Not for use outside the ledger.
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "outside/server/src/Ledger.h"
+
+namespace casino::server {
+
+struct Ledger::Conn {
+  sqlite3* db = nullptr;
+  std::unordered_map<const char*, sqlite3_stmt*> stmts;
+
+  // A prepared statement kept for the connection's life, reset and unbound.
+  sqlite3_stmt* Stmt(const char* sql) {
+    auto it = stmts.find(sql);
+    if (it != stmts.end()) {
+      sqlite3_reset(it->second);
+      sqlite3_clear_bindings(it->second);
+      return it->second;
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) return nullptr;
+    stmts.emplace(sql, s);
+    return s;
+  }
+  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  ~Conn() {
+    for (auto& [sql, s] : stmts) sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+  }
+};
+
+// A connection borrowed from the pool for one operation.
+class Ledger::Use {
+ public:
+  explicit Use(Ledger& l) : l_(l), c_(l.Acquire()) {}
+  ~Use() {
+    if (c_) l_.Release(c_);
+  }
+  Conn* operator->() { return c_; }
+  Conn& operator*() { return *c_; }
+  explicit operator bool() const { return c_ != nullptr; }
+
+ private:
+  Ledger& l_;
+  Conn* c_;
+};
+
+namespace ledgerdb {
+
+inline void BindText(sqlite3_stmt* s, int i, std::string_view t) {
+  sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+}
+inline void BindBlob(sqlite3_stmt* s, int i, const std::string& b) {
+  sqlite3_bind_blob(s, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+}
+inline std::string Column(sqlite3_stmt* s, int i) {
+  const void* p = sqlite3_column_blob(s, i);
+  int n = sqlite3_column_bytes(s, i);
+  return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace ledgerdb
+}  // namespace casino::server
