@@ -2,6 +2,7 @@
 // The identity's text styles for code that also sees the rich-edit control's formats: the
 // two declare structures of the same names, so they never meet in one file. Plain copies.
 #include "platform/base/Types.h"
+#include "services/Export.h"
 
 typedef struct HFONT__* HFONT;
 
@@ -24,9 +25,9 @@ struct StyleFormat {
 };
 
 // Style 1, 2 or 3 of the shared identity object; false without one.
-bool GetIdentityStyle(int which, StyleFormat* out);
+TAVRIN_API bool GetIdentityStyle(int which, StyleFormat* out);
 // Writes the text colour into the shared style's character format (it stays there).
-void SetIdentityStyleColour(int which, COLORREF colour);
-int IdentityModuleID();
+TAVRIN_API void SetIdentityStyleColour(int which, COLORREF colour);
+TAVRIN_API int IdentityModuleID();
 
 }  // namespace widgets
