@@ -1,10 +1,12 @@
 // The application object and its message pump.
 #include "platform/ui/App.h"
 
+#include <mutex>
 #include <string>
 
 #include "platform/res/Resources.h"
 #include "platform/ui/Core.h"
+#include "platform/ui/Ui.h"
 
 using namespace platform::ui::detail;
 
@@ -61,6 +63,28 @@ int CWinApp::Run() {
 HCURSOR CWinApp::LoadCursor(UINT id) const { return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)); }
 HCURSOR CWinApp::LoadCursor(LPCSTR name) const { return ::LoadCursor(AfxGetResourceHandle(), name); }
 HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const { return ::LoadCursor(nullptr, name); }
+
+void CWinApp::WinHelp(DWORD_PTR data, UINT command) {
+  ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, m_pszHelpFilePath, command, data);
+}
+
+namespace {
+std::mutex g_helpMutex;
+platform::ui::HelpRequest g_help;
+}  // namespace
+
+BOOL WinHelp(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
+  std::lock_guard lock(g_helpMutex);
+  g_help.file = file ? file : "";
+  g_help.command = command;
+  g_help.data = data;
+  return TRUE;
+}
+
+platform::ui::HelpRequest platform::ui::LastHelpRequest() {
+  std::lock_guard lock(g_helpMutex);
+  return g_help;
+}
 
 CWinApp* AfxGetApp() { return g_app; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }

@@ -24,6 +24,8 @@ class PLATFORM_API CWinApp : public CWinThread {
   HCURSOR LoadCursor(UINT id) const;
   HCURSOR LoadCursor(LPCSTR name) const;
   HCURSOR LoadStandardCursor(LPCSTR name) const;
+  // Help with m_pszHelpFilePath (see WinHelp).
+  virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
 
   CWnd* m_pMainWnd = nullptr;
   LPCSTR m_pszAppName = nullptr;

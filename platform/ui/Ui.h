@@ -69,4 +69,12 @@ PLATFORM_API void InjectMouseMove(int x, int y);
 PLATFORM_API void InjectMouseButton(int x, int y, UINT vkButton, bool down);
 PLATFORM_API void InjectKey(UINT vk, bool down);
 
+// The last WinHelp request (file, command, data), for tests.
+struct HelpRequest {
+  std::string file;
+  UINT command = 0;
+  ULONG_PTR data = 0;
+};
+PLATFORM_API HelpRequest LastHelpRequest();
+
 }  // namespace platform::ui

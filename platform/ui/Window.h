@@ -125,6 +125,15 @@ PLATFORM_API BOOL RedrawWindow(HWND hwnd, const RECT* rect, void* region, UINT f
 // Metrics.
 PLATFORM_API int GetSystemMetrics(int index);
 
+// Help requests: there is no help viewer; the request is kept (platform::ui::LastHelpRequest)
+// and succeeds.
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+#define HELP_FINDER 0x000B
+PLATFORM_API BOOL WinHelp(HWND hwnd, LPCSTR file, UINT command, ULONG_PTR data);
+
 // A plain message box: modal to the UI thread. Called on a worker thread, the UI thread
 // shows it while the worker waits; it fails (returns 0) at once when the UI thread cannot
 // (it is blocked waiting, for example to join this worker).

@@ -273,3 +273,21 @@ TEST_F(UiInput, FocusAndActivationMessages) {
   DestroyWindow(top);
   EXPECT_EQ(GetActiveWindow(), second);
 }
+
+TEST_F(UiInput, SetCursorPosMovesTheMouseAndQueuesTheMove) {
+  EXPECT_TRUE(SetCursorPos(165, 156));
+  POINT p{};
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 165);
+  EXPECT_EQ(p.y, 156);
+  auto got = Mouse();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].hwnd, grandchild);
+  EXPECT_EQ(got[0].message, UINT(WM_MOUSEMOVE));
+  SetCursorPos(-50, 100000);  // kept on the desktop
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, GetSystemMetrics(SM_CYSCREEN) - 1);
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+}
