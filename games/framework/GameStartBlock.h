@@ -3,8 +3,8 @@
 // address of this block in lParam. The floor keeps the block in its frame and rewrites it
 // before each game is opened; the control keeps the address for its whole life.
 #include "platform/base/Types.h"
+#include "platform/ui/App.h"
 
-class CWinApp;
 class CClientMultimedia;
 class CClientNetwork;
 class CClientSettings;
@@ -23,19 +23,12 @@ struct GameRecord;
 // Shared by the floor and every control.
 constexpr WPARAM kGameStartGuard = 0x5A3C;
 
-// The floor's application object as a control reads it: the name is null when the
-// floor's own start-up failed; the help file is what Rules opens.
-struct GameAppInfo {
-  const char* m_pszAppName = nullptr;
-  const char* m_pszHelpFilePath = nullptr;
-};
-
 // Eight words in the floor's order. The two first members let a control tell a real block
 // from a stray address before it reads anything else.
 struct GameStartBlock {
   DWORD dwMagic = 0;  // kGameStartMagic
   DWORD cbSize = 0;   // sizeof(GameStartBlock)
-  GameAppInfo* pApp = nullptr;
+  CWinApp* pApp = nullptr;  // m_pszAppName null: the floor's start-up failed; m_pszHelpFilePath for Rules
   int bEstablished = 0;  // in and out: 1 when a connection with the server is established
   CClientMultimedia* pMultimedia = nullptr;
   CClientNetwork* pNetwork = nullptr;

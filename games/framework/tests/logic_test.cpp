@@ -18,7 +18,7 @@ namespace {
 alignas(8) char gNet[8], gMedia[8], gSettings[8], gIdent[8], gChat[8];
 
 struct BlockFixture {
-  GameAppInfo app{"Halvane", "help.hlp"};
+  CWinApp app{"Halvane"};
   GameStartBlock block;
   ProcessObjects process;
   BlockFixture() {
@@ -326,4 +326,64 @@ TEST(Shoe, OrderFromASeed) {
   int after = b.DrawCard();
   EXPECT_EQ(b.Next(), 1);
   EXPECT_EQ(after, b.Cards()[0]);
+}
+
+#include "games/framework/TableModel.h"
+
+TEST(Table, DragFromRackToSpotAndBackWithinTheMaximum) {
+  ChipRack rack;
+  rack.SetChipCounts(4, 2, 3, 10, 0);
+  BetField field;
+  field.SetMaxBet(25);
+
+  // Two tens onto the spot.
+  EXPECT_EQ(rack.Pick(2, 2), 20);
+  int spot = field.HitTest(30, 40);
+  ASSERT_EQ(spot, 0);
+  EXPECT_EQ(field.PlaceBet(spot, rack.SignedInHand()), PlaceResult::Placed);
+  rack.Placed();
+  EXPECT_EQ(rack.Counts(), (ChipCounts{4, 2, 1, 10}));
+
+  // A third ten would pass the maximum: refused, back to its stack.
+  EXPECT_EQ(rack.Pick(2, 1), 10);
+  EXPECT_EQ(field.PlaceBet(spot, rack.SignedInHand()), PlaceResult::OverMaximum);
+  rack.Return(-1);
+  EXPECT_EQ(rack.Counts().tens, 1);
+  // A five brings it to exactly the maximum.
+  EXPECT_EQ(rack.Pick(1, 1), 5);
+  EXPECT_EQ(field.PlaceBet(spot, rack.SignedInHand()), PlaceResult::Placed);
+  rack.Placed();
+  EXPECT_EQ(field.GetTotalBet(), 25);
+
+  // Free chips are refused on a real-money table state, and stay free when dropped on a
+  // money stack.
+  field.SetBetState(1);
+  EXPECT_EQ(rack.Pick(3, 5), 5);
+  EXPECT_EQ(rack.SignedInHand(), -5);
+  EXPECT_EQ(field.PlaceBet(spot, rack.SignedInHand()), PlaceResult::WrongKind);
+  rack.Return(1);
+  EXPECT_EQ(rack.Counts(), (ChipCounts{4, 1, 1, 10}));
+
+  // Taking the spot's 25 back: the hand holds 25 that goes back as fives (its source),
+  // or as 25 ones when dropped on the $1 stack.
+  int back = field.TakeBack(spot);
+  EXPECT_EQ(back, 25);
+  rack.PickFromField(back);
+  EXPECT_EQ(rack.Source(), 1);
+  rack.Return(0);
+  EXPECT_EQ(rack.Counts(), (ChipCounts{29, 1, 1, 10}));
+  EXPECT_EQ(field.GetTotalBet(), 0);
+
+  // A pick while chips are in the hand, or of an empty stack, picks nothing.
+  EXPECT_EQ(rack.Pick(0, 3), 3);
+  EXPECT_EQ(rack.Pick(0, 3), 0);
+  rack.Return(-1);
+  rack.SetChipCounts(-1, -1, 0, -1, 0);
+  EXPECT_EQ(rack.Pick(2, 1), 0);
+
+  // Money picks of 1000 or more are cut below 1000.
+  rack.SetChipCounts(0, 0, 150, -1, 0);
+  EXPECT_EQ(rack.Pick(2, 120), 990);
+  rack.Return(-1);
+  EXPECT_EQ(rack.Counts().tens, 150);
 }

@@ -1,0 +1,74 @@
+#pragma once
+// The state behind the chip rack and the betting field, without their pictures: the chips
+// window and the field window draw what these hold, and the tests drive them directly.
+#include <vector>
+
+#include "games/framework/FrameworkLogic.h"
+
+namespace casino::framework {
+
+// The rack: three money stacks and the free stack, and the chips in the player's hand.
+class ChipRack {
+ public:
+  explicit ChipRack(const ChipValues& values = kDollarChips) : values_(values) {}
+
+  ChipCounts Counts() const { return counts_; }
+  // Each argument 0 or more sets (add 0) or adds (add 1) that stack; negative leaves it.
+  void SetChipCounts(int ones, int fives, int tens, int free, int add);
+  void AddChips(int amount) { casino::framework::AddChips(counts_, amount, values_); }
+  bool TakeChips(int amount) { return casino::framework::TakeChips(counts_, amount, values_); }
+  // Mode 2: the free chips; any other: the money in the rack.
+  int GetValue(int mode) const { return mode == 2 ? counts_.free : MoneyValue(counts_, values_); }
+  int StackValue(int stack) const { return stack == 3 ? 1 : values_.v[stack]; }
+
+  // Picks n chips from the top of a stack into the hand; the amount in the hand (0 when
+  // nothing was picked).
+  int Pick(int stack, int n);
+  // Chips taken back from a spot into the hand (negative amounts are free chips).
+  void PickFromField(int signedAmount);
+  // The hand is empty again: the chips went onto a spot.
+  void Placed() { inHand_ = 0; }
+  // The chips in the hand go back into the rack: onto `overStack` (-1 none) when it can
+  // take them, else where they came from.
+  void Return(int overStack);
+
+  bool Dragging() const { return inHand_ != 0; }
+  int InHand() const { return inHand_; }  // always positive while dragging
+  int Source() const { return source_; }
+  // The amount as the field takes it: negative for free chips.
+  int SignedInHand() const { return source_ == 3 ? -inHand_ : inHand_; }
+
+ private:
+  int* Stack(int s);
+  ChipValues values_;
+  ChipCounts counts_;
+  int inHand_ = 0;
+  int source_ = 0;
+};
+
+// The field: a copy of the game's spot table, the bet state and the maximum total bet.
+class BetField {
+ public:
+  explicit BetField(const SpotRecord* table = kBlackjackSpots);
+
+  void SetMaxBet(int dollars) { max_ = dollars; }
+  int GetMaxBet() const { return max_; }
+  void SetBetState(int state) { state_ = state; }
+  int GetBetState() const { return state_; }
+  int HitTest(int x, int y) const { return SpotHitTest(spots_.data(), x, y); }
+  PlaceResult PlaceBet(int spot, int amount);
+  PlaceResult AddToSpot(int spot, int amount);
+  // A click on a spot: its chips go back to the hand; the old amount (0 for nothing).
+  int TakeBack(int spot);
+  int GetTotalBet() const;
+  int GetSpotAmount(int spot) const;
+  void ClearBets();
+  const std::vector<SpotRecord>& Spots() const { return spots_; }
+
+ private:
+  std::vector<SpotRecord> spots_;  // ends with the end record
+  int max_ = 100;
+  int state_ = 3;
+};
+
+}  // namespace casino::framework
