@@ -55,6 +55,7 @@ inline COLORREF ScreenPixel(int x, int y) {
 // Screenshots go beside the tests in the build folder, for a person to look at.
 inline std::string Shot(const std::string& name) {
   Drain();
+  ::Sleep(1);  // presents what was drawn
   const char* dir = std::getenv("CASINO_DIR");
   std::string path = std::string(dir ? dir : ".") + "/../screenshots";
   std::system(("mkdir -p '" + path + "'").c_str());
