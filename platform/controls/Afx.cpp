@@ -411,7 +411,21 @@ BOOL MakeControl(CWnd* self, LPCSTR cls, LPCSTR text, DWORD style, const RECT& r
   }
   return ok;
 }
+void DestroyFirst(CWnd* self) {
+  if (self->m_hWnd && ::IsWindow(self->m_hWnd)) ::DestroyWindow(self->m_hWnd);
+}
 }  // namespace
+
+CStatic::~CStatic() { DestroyFirst(this); }
+CButton::~CButton() { DestroyFirst(this); }
+CEdit::~CEdit() { DestroyFirst(this); }
+CComboBox::~CComboBox() { DestroyFirst(this); }
+CListBox::~CListBox() { DestroyFirst(this); }
+CScrollBar::~CScrollBar() { DestroyFirst(this); }
+CSpinButtonCtrl::~CSpinButtonCtrl() { DestroyFirst(this); }
+CProgressCtrl::~CProgressCtrl() { DestroyFirst(this); }
+CAnimateCtrl::~CAnimateCtrl() { DestroyFirst(this); }
+CRichEditCtrl::~CRichEditCtrl() { DestroyFirst(this); }
 
 BOOL CStatic::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return MakeControl(this, WC_STATIC, text, style, rect, parent, id);

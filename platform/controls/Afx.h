@@ -120,9 +120,12 @@ PLATFORM_API void DDV_MaxChars(CDataExchange* dx, const CString& value, int coun
 PLATFORM_API void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
 
 // ---- Controls ----
+// A control object destroys its window when it goes first, so the control's own
+// procedure sees its last messages.
 
 class PLATFORM_API CStatic : public CWnd {
  public:
+  ~CStatic() override;
   BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
   HBITMAP SetBitmap(HBITMAP bitmap);
   HBITMAP GetBitmap() const;
@@ -130,6 +133,7 @@ class PLATFORM_API CStatic : public CWnd {
 
 class PLATFORM_API CButton : public CWnd {
  public:
+  ~CButton() override;
   BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int GetCheck() const;
   void SetCheck(int check);
@@ -144,6 +148,7 @@ class PLATFORM_API CButton : public CWnd {
 
 class PLATFORM_API CEdit : public CWnd {
  public:
+  ~CEdit() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetLimitText(UINT max);
   void LimitText(int max = 0);
@@ -172,6 +177,7 @@ class PLATFORM_API CEdit : public CWnd {
 
 class PLATFORM_API CComboBox : public CWnd {
  public:
+  ~CComboBox() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int AddString(LPCSTR text);
   int InsertString(int index, LPCSTR text);
@@ -195,6 +201,7 @@ class PLATFORM_API CComboBox : public CWnd {
 
 class PLATFORM_API CListBox : public CWnd {
  public:
+  ~CListBox() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int AddString(LPCSTR text);
   int InsertString(int index, LPCSTR text);
@@ -217,6 +224,7 @@ class PLATFORM_API CListBox : public CWnd {
 
 class PLATFORM_API CScrollBar : public CWnd {
  public:
+  ~CScrollBar() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int GetScrollPos() const;
   int SetScrollPos(int pos, BOOL redraw = TRUE);
@@ -228,6 +236,7 @@ class PLATFORM_API CScrollBar : public CWnd {
 
 class PLATFORM_API CSpinButtonCtrl : public CWnd {
  public:
+  ~CSpinButtonCtrl() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   CWnd* SetBuddy(CWnd* buddy);
   CWnd* GetBuddy() const;
@@ -246,6 +255,7 @@ class PLATFORM_API CSpinButtonCtrl : public CWnd {
 
 class PLATFORM_API CProgressCtrl : public CWnd {
  public:
+  ~CProgressCtrl() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetRange(short lower, short upper);
   void SetRange32(int lower, int upper);
@@ -259,6 +269,7 @@ class PLATFORM_API CProgressCtrl : public CWnd {
 
 class PLATFORM_API CAnimateCtrl : public CWnd {
  public:
+  ~CAnimateCtrl() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   BOOL Open(LPCSTR file);
   BOOL Open(UINT id);
@@ -269,6 +280,7 @@ class PLATFORM_API CAnimateCtrl : public CWnd {
 
 class PLATFORM_API CRichEditCtrl : public CWnd {
  public:
+  ~CRichEditCtrl() override;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   BOOL SetReadOnly(BOOL readOnly = TRUE);
   COLORREF SetBackgroundColor(BOOL system, COLORREF colour);
