@@ -1,0 +1,248 @@
+// The floor end to end: the program on the headless screen against its own casino-server,
+// registry file and installation folder, driven by an automation script.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kInstall = CASINO_BUILD_INSTALL;  // the build's installation folder
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// A description file for `file`: the picture of an existing one with a new record.
+void WriteDescription(const fs::path& target, const std::string& file, const std::string& title, int version) {
+  std::string data = Read(kInstall / "Bitmaps/Halvane/Games/000.idx");
+  data.resize(14278);
+  for (int v : {99, version, 0})
+    for (int k = 0; k < 4; ++k) data += char((unsigned(v) >> (8 * k)) & 0xff);
+  std::string texts = file + std::string(1, '\0') + title + std::string(1, '\0');
+  texts.resize(1024, '\0');
+  Write(target, data + texts);
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const fs::path& dir, const std::vector<std::string>& env,
+            const fs::path& out) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(97);
+    for (const std::string& e : env) putenv(strdup(e.c_str()));
+    FILE* f = std::fopen(out.c_str(), "w");
+    if (f) {
+      dup2(fileno(f), 1);
+      dup2(fileno(f), 2);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(98);
+  }
+  return pid;
+}
+
+int WaitFor(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+class Floor : public ::testing::Test {
+ protected:
+  fs::path dir_, install_, files_, shots_;
+  pid_t server_ = 0;
+  std::string url_;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/floor-e2e-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    install_ = dir_ / "casino";
+    files_ = dir_ / "files";
+    shots_ = fs::path(FLOOR_SHOTS);
+    fs::create_directories(shots_);
+    fs::create_directories(install_);
+    fs::create_directories(files_);
+    fs::copy(kInstall / "Bitmaps", install_ / "Bitmaps", fs::copy_options::recursive);
+    fs::create_symlink(kInstall / "Sounds", install_ / "Sounds");
+    fs::create_symlink(kInstall / "chat.exe", install_ / "chat.exe");
+    fs::copy_file(FLOOR_TEST_CONTROL, install_ / "FloorTest.ocx");
+    WriteDescription(install_ / "Bitmaps/Halvane/Games/010.idx", "FloorTest.ocx", "Test Game", 1);
+  }
+
+  void TearDown() override {
+    if (server_) {
+      kill(server_, SIGTERM);
+      WaitFor(server_, 10);
+    }
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  std::vector<std::string> Env() const {
+    return {"CASINO_DIR=" + install_.string(), "CASINO_REGISTRY=" + (dir_ / "registry.db").string(),
+            "CASINO_IDENTITY=" + (kInstall / "identity.dat").string(), "CASINO_SCREEN=headless",
+            "CASINO_SERVER_URL=" + url_, "HOME=" + dir_.string(), "XDG_CONFIG_HOME=" + (dir_ / "config").string()};
+  }
+
+  // Starts the server with the default configuration plus `extra` lines.
+  void StartServer(const std::string& extra = "", const std::string& key = CASINO_SIGNING_KEY) {
+    Write(dir_ / "server.conf", Read(kInstall / "server/casino-server.conf") + "\n" + extra);
+    server_ = Spawn({(kInstall / "casino-server").string(), "--port", "0", "--db", (dir_ / "ledger.db").string(),
+                     "--config", (dir_ / "server.conf").string(), "--files", files_.string(), "--signing-key", key,
+                     "--identity", (kInstall / "identity.dat").string()},
+                    dir_, {}, dir_ / "server.log");
+    for (int i = 0; i < 200 && url_.empty(); ++i) {
+      std::string log = Read(dir_ / "server.log");
+      auto at = log.find("listening on ");
+      if (at != std::string::npos && log.find('\n', at) != std::string::npos)
+        url_ = "http://" + log.substr(at + 13, log.find('\n', at) - at - 13);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_FALSE(url_.empty()) << Read(dir_ / "server.log");
+  }
+
+  // Runs the floor with the script; its exit code.
+  int RunFloor(const std::string& script, int seconds = 90) {
+    Write(dir_ / "script.txt", script);
+    std::vector<std::string> env = Env();
+    pid_t install = Spawn({(kInstall / "casino-install").string()}, install_, env, dir_ / "install.log");
+    EXPECT_EQ(WaitFor(install, 30), 0) << Read(dir_ / "install.log");
+    env.push_back("CASINO_AUTOMATION=" + (dir_ / "script.txt").string());
+    pid_t floor = Spawn({(kInstall / "Halvane").string()}, install_, env, dir_ / "floor.log");
+    int code = WaitFor(floor, seconds);
+    if (code != 0) ADD_FAILURE() << "floor log:\n" << Read(dir_ / "floor.log");
+    return code;
+  }
+
+  std::string Shot(const char* name) const { return (shots_ / name).string(); }
+  std::string Tree() const { return Read(dir_ / "tree.txt"); }
+};
+
+bool HasLine(const std::string& tree, const std::string& part) { return tree.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(Floor, ConnectsShowsTheLobbyAndOpensAnUnregisteredControl) {
+  StartServer();
+  ASSERT_EQ(RunFloor("timeout 30000\n"
+                     "wait enabled id 201\n"
+                     "screenshot \"" + Shot("startup.png") + "\"\n"
+                     "click id 201\n"
+                     "wait enabled id 1500\n"
+                     "wait window id 510\n"
+                     "screenshot \"" + Shot("lobby.png") + "\"\n"
+                     "dump \"" + (dir_ / "tree.txt").string() + "\"\n"
+                     "click id 510\n"
+                     "wait window \"Test game 1\"\n"
+                     "click \"Test game 1\"\n"
+                     "wait enabled id 1500\n"
+                     "wait window id 510\n"
+                     "quit 0\n"),
+            0);
+  std::string tree = Tree();
+  for (int id = 500; id <= 510; ++id) EXPECT_TRUE(HasLine(tree, "id=" + std::to_string(id) + " ")) << id;
+  EXPECT_TRUE(HasLine(tree, "id=510 rect=428,250,"));  // eleven games: the last one alone in the middle
+}
+
+TEST_F(Floor, WithoutAServerTheGamesAreStillOffered) {
+  url_ = "http://127.0.0.1:9";  // nothing listens there
+  ASSERT_EQ(RunFloor("timeout 60000\n"
+                     "wait enabled id 201\n"
+                     "click id 201\n"
+                     "wait window id 510\n"
+                     "wait idle\n"
+                     "dump \"" + (dir_ / "tree.txt").string() + "\"\n"
+                     "click id 510\n"
+                     "wait window \"Test game 0\"\n"
+                     "click \"Test game 0\"\n"
+                     "wait window id 510\n"
+                     "quit 0\n"),
+            0);
+  EXPECT_TRUE(HasLine(Tree(), "id=1500 rect=726,225,798,289 visible=1 enabled=0"));
+}
+
+TEST_F(Floor, AppliesAPatchAddsAButtonAndFetchesTheMissingGame) {
+  fs::create_directories(files_ / "patches");
+  fs::copy_file(kInstall / "server/files/patches/patch7_4.exe", files_ / "patches/patch7_4.exe");
+  Write(files_ / "patches/patch7_4.txt", "Patch 7, version 4\n");
+  fs::copy_file(FLOOR_TEST_PACKAGE, files_ / "p_PkgGame_ENG.exe");
+  WriteDescription(files_ / "newgame.bmp", "PkgGame.ocx", "Packaged Game", 1);
+  StartServer("establish.sPatches = 3 7\nestablish.sPvers = 21 40\nestablish.sDldir = {base}/files/patches/\n"
+              "establish.sBtnf1 = {base}/files/newgame.bmp\nestablish.sBtnv1 = 1\nestablish.sBtne1 = PkgGame.ocx\n");
+  Write(install_ / "Halvane.ini", "[PatchesSLC]\r\nPatch3=2\r\n");
+  ASSERT_EQ(RunFloor("timeout 60000\n"
+                     "wait enabled id 201\n"
+                     "click id 201\n"
+                     "wait enabled id 1500\n"
+                     "wait window id 511\n"
+                     "click id 511\n"
+                     "wait window \"Test game 1\"\n"
+                     "quit 0\n"),
+            0);
+  std::string ini = Read(install_ / "Halvane.ini");
+  EXPECT_NE(ini.find("Patch7=4"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Patch3=2"), std::string::npos) << ini;
+  EXPECT_TRUE(fs::exists(install_ / "Bitmaps/Halvane/Games/011.idx"));
+  EXPECT_TRUE(fs::exists(install_ / "PkgGame.ocx"));
+}
+
+TEST_F(Floor, AQuitDigitEndsTheFloorForThePatch) {
+  fs::create_directories(files_ / "patches");
+  fs::copy_file(kInstall / "server/files/patches/patch7_4.exe", files_ / "patches/patch7_4.exe");
+  StartServer("establish.sPatches = 7\nestablish.sPvers = 41\nestablish.sDldir = {base}/files/patches/\n");
+  // No quit step: the floor ends by itself.
+  EXPECT_EQ(RunFloor("timeout 60000\nwait window id 500\n"), 0);
+  EXPECT_TRUE(fs::exists(install_ / "patch.exe"));
+}
+
+TEST_F(Floor, APackageWithABadSignatureIsRefused) {
+  fs::copy_file(FLOOR_TEST_PACKAGE, files_ / "p_PkgGame_ENG.exe");
+  WriteDescription(install_ / "Bitmaps/Halvane/Games/011.idx", "PkgGame.ocx", "Packaged Game", 1);
+  // A server signing with a key other than the identity's.
+  fs::path otherKey = dir_ / "other.key";
+  Write(otherKey, "1111111111111111111111111111111111111111111111111111111111111111\n");
+  StartServer("", otherKey.string());
+  ASSERT_EQ(RunFloor("timeout 60000\n"
+                     "wait enabled id 201\n"
+                     "click id 201\n"
+                     "wait window id 511\n"
+                     "click id 511\n"
+                     "wait window id 1\n"
+                     "dump \"" + (dir_ / "tree.txt").string() + "\"\n"
+                     "screenshot \"" + Shot("refused.png") + "\"\n"
+                     "click id 1\n"
+                     "wait window id 511\n"
+                     "quit 0\n"),
+            0);
+  EXPECT_TRUE(HasLine(Tree(), "#MessageBox \"Error\""));
+  EXPECT_FALSE(fs::exists(install_ / "PkgGame.ocx"));
+  EXPECT_FALSE(fs::exists(install_ / "comp.exe"));
+}
