@@ -36,6 +36,10 @@ TEST(Module, RefusesRelativeAndMissing) {
 }
 
 TEST(Module, SecondCopyOfThePlatformRefusesToRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's own check of duplicated globals stops the second copy before ours runs.
+  GTEST_SKIP() << "checked in the build without sanitizers";
+#endif
   TempDir dir;
   std::string copy = dir.path + "/libplatform.so";
   std::filesystem::copy_file(BASE_PLATFORM_LIBRARY, copy);
