@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "outside/identity/IdentityData.h"
 #include "outside/server/src/Server.h"
@@ -75,8 +76,11 @@ inline std::map<std::string, std::string> Pairs(const std::string& reply) {
 
 class TestServer {
  public:
-  explicit TestServer(ServerOptions o = {}) {
-    o.db = dir.path + "/ledger.db";
+  // Games given here are added before the server's own (a cashier of another site, a stacked
+  // shoe); a database named in the options is used in place of a new one.
+  explicit TestServer(ServerOptions o = {}, std::vector<std::unique_ptr<GameModule>> games = {}) {
+    if (o.db.empty()) o.db = dir.path + "/ledger.db";
+    for (auto& g : games) server.AddGame(std::move(g));
     o.identity = InstallDir() + "/identity.dat";
     o.testGame = true;
     o.fullSync = false;
