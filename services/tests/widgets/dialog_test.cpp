@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "Host.h"
@@ -187,4 +188,83 @@ TEST_F(Dialogs, MessageBoxOfManyLinesIsCutAtItsLimitAndClosesWithZero) {
   };
   EXPECT_EQ(box.DoModal(text.c_str(), "Statement", 0x40), 0);
   EXPECT_EQ(pane.bottom - pane.top, 440);
+}
+
+namespace {
+COLORREF At(CDibBitmap& b, int x, int y) {
+  const RGBQUAD& e = b.ColorTable()[b.RowFromTop(y)[x]];
+  return RGB(e.rgbRed, e.rgbGreen, e.rgbBlue);
+}
+}  // namespace
+
+TEST_F(Dialogs, ButtonFacesAreCachedPerSizeWithTheirBordersAndTurnedWhenPressed) {
+  Skinned dlg(500, &host, 201);
+  dlg.act = [&](Skinned& d) {
+    const std::size_t before = d.CachedFaces();
+    CDibBitmap plain, def, pressed, other;
+    ASSERT_TRUE(plain.CreateCompatibleBitmap(66, 24, &d.Background()));
+    ASSERT_TRUE(def.CreateCompatibleBitmap(66, 24, &d.Background()));
+    ASSERT_TRUE(pressed.CreateCompatibleBitmap(66, 24, &d.Background()));
+    ASSERT_TRUE(other.CreateCompatibleBitmap(100, 40, &d.Background()));
+    d.PaintButton(&plain, 0, 0);
+    d.PaintButton(&def, 0, 1);
+    d.PaintButton(&pressed, 1, 0);
+    EXPECT_EQ(d.CachedFaces(), before + 1);  // one size, one face
+    d.PaintButton(&other, 0, 0);
+    EXPECT_EQ(d.CachedFaces(), before + 2);
+    const COLORREF black = RGB(0, 0, 0), grey = RGB(128, 128, 128);
+    EXPECT_EQ(At(plain, 0, 0), grey);
+    EXPECT_EQ(At(plain, 0, 12), grey);
+    EXPECT_EQ(At(plain, 65, 12), black);
+    EXPECT_EQ(At(plain, 30, 23), black);
+    EXPECT_EQ(At(def, 0, 0), black);  // the default's outer rectangle
+    EXPECT_EQ(At(def, 1, 12), grey);
+    EXPECT_NE(At(def, 64, 12), black);  // and no black bottom-right line inside it
+    EXPECT_EQ(At(pressed, 0, 12), black);  // turned by 180 degrees: the dark edge is left
+    EXPECT_EQ(At(pressed, 65, 12), grey);
+    d.EndDialog(1);
+  };
+  dlg.DoModal();
+}
+
+namespace {
+// Steps run from timers, so the keys go through the dialog's own loop in between.
+class Recording : public Skinned {
+ public:
+  using Skinned::Skinned;
+  std::vector<UINT> commands;
+  UINT checked = 0;
+  BOOL OnCommand(WPARAM w, LPARAM l) override {
+    commands.push_back(LOWORD(w));
+    return Skinned::OnCommand(w, l);
+  }
+  void OnTimer(UINT_PTR id) override {
+    if (id == 11) {
+      KillTimer(11);
+      checked = IsDlgButtonChecked(1004);
+      GotoDlgCtrl(GetDlgItem(1003));
+      platform::ui::InjectKey(VK_RETURN, true);
+      platform::ui::InjectKey(VK_RETURN, false);
+      SetTimer(12, 30);
+    } else if (id == 12) {
+      KillTimer(12);
+      EndDialog(3);
+    } else {
+      Skinned::OnTimer(id);
+    }
+  }
+};
+}  // namespace
+
+TEST_F(Dialogs, EnterPressesAFocusedButtonAndGoesToTheDefaultFromAnEdit) {
+  Recording dlg(500, &host, 201);
+  dlg.act = [&](Skinned& d) {
+    d.GotoDlgCtrl(d.GetDlgItem(1004));
+    platform::ui::InjectKey(VK_RETURN, true);
+    platform::ui::InjectKey(VK_RETURN, false);
+    d.SetTimer(11, 30);
+  };
+  EXPECT_EQ(dlg.DoModal(), 3);
+  EXPECT_EQ(dlg.checked, 1u);
+  EXPECT_NE(std::find(dlg.commands.begin(), dlg.commands.end(), 201u), dlg.commands.end());
 }
