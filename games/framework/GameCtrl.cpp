@@ -1,0 +1,460 @@
+#include "games/framework/GameCtrl.h"
+
+#include <string>
+
+#include "outside/identity/CIDObj.h"
+#include "platform/base/Paths.h"
+#include "platform/res/Resources.h"
+#include "services/ClientMultimedia.h"
+#include "services/ClientNetwork.h"
+#include "services/ClientSettings.h"
+#include "services/DibBitmapButton.h"
+#include "services/Globals.h"
+
+using namespace casino::framework;
+
+namespace {
+
+CString Text(UINT id) {
+  std::string text;
+  platform::res::LoadText(id, text);
+  return CString(text.c_str());
+}
+
+// Text `id` formatted with one text argument (the pack's format is checked first).
+CString TextWith(UINT id, const CString& arg) {
+  CString out;
+  out.Format(Text(id), static_cast<const char*>(arg));
+  return out;
+}
+
+}  // namespace
+
+CGameCtrl::CGameCtrl(const GameInfo& info) : m_info(info), m_rack(info.chips) {
+  InitializeIIDs(nullptr, nullptr);
+}
+
+CGameCtrl::~CGameCtrl() {
+  // No thread may still read the table when its objects go.
+  m_round.Stop(10000);
+}
+
+// ---- start-up and leaving ------------------------------------------------------------------
+
+LRESULT CGameCtrl::OnGameStart(WPARAM wParam, LPARAM lParam) {
+  ProcessObjects process{g_pMultimedia, g_pNetwork, g_pSettings, g_pIdentity, g_pChat};
+  StartCheck check = CheckGameStart(wParam, lParam, process);
+  if (check == StartCheck::Ignored) return 0;
+  auto* block = reinterpret_cast<GameStartBlock*>(lParam);
+  m_pStartBlock = block;
+  m_pApp = block->pApp;
+  SetGlobalClasses(block->pNetwork, block->pMultimedia, block->pSettings, block->pCCIDObj, block->pChat);
+  block->pCCIDObj->SetModuleID(m_info.moduleId);
+  block->pCCIDObj->SetModuleName(m_info.moduleName);
+  CreateToolbar(m_info.moduleName);
+  StartAppServices();
+
+  if (check == StartCheck::NoFloorName) {
+    SetFocus();
+    HWND owner = PreModalDialog();
+    ::MessageBox(owner, "Internal startup failure...", "Unable to start client:", MB_ICONHAND | MB_OK);
+    PostModalDialog();
+    RequestClose();
+    return 0;
+  }
+  if (block->bEstablished == 0) {
+    block->bEstablished = RunModal([this] { return m_dialogs.establish ? m_dialogs.establish() : 0; });
+  }
+  if (block->bEstablished == 1) LoadTableLimits();
+
+  EnableWindow(TRUE);
+  Invalidate(FALSE);
+  UpdateWindow();
+
+  m_strUser = "";
+  if (m_bConnected) {
+    DoLogin(0, 1);
+  } else {
+    EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
+  }
+  m_field.SetMaxBet(m_nTableMax);
+  UpdateWindow();
+  PrepareFirstRound();
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(210, 0, 1);
+  m_bStarted = true;
+  return 0;
+}
+
+void CGameCtrl::RequestClose() {
+  HWND parent = ::GetParent(m_hWnd);
+  if (parent) ::PostMessage(parent, WM_FLOOR_GAMECLOSED, 0, 0);
+}
+
+void CGameCtrl::StartAppServices() {
+  if (g_pMultimedia) g_pMultimedia->StartAppServices();
+}
+
+void CGameCtrl::FinishAppServices() {
+  if (g_pMultimedia) g_pMultimedia->FinishAppServices();
+  SaveUserChips();
+}
+
+// ---- toolbar and account commands ------------------------------------------------------------
+
+CDibBitmapButton* CGameCtrl::ToolbarButton(int id) {
+  for (int i = 0; i < 8; ++i) {
+    if (kToolbarButtons[i].id == id) return m_toolbar[i] && m_toolbar[i]->m_hWnd ? m_toolbar[i].get() : nullptr;
+  }
+  return nullptr;
+}
+
+void CGameCtrl::EnableToolbarButton(int id, BOOL enable) {
+  if (CDibBitmapButton* b = ToolbarButton(id)) b->EnableWindow(enable);
+}
+
+int CGameCtrl::CreateToolbar(const char*) {
+  // A second start-up builds the strip again instead of stacking a second one on it.
+  for (auto& b : m_toolbar) {
+    if (b && b->m_hWnd) b->DestroyWindow();
+    b.reset();
+  }
+  std::string layoutText;
+  platform::res::LoadText(11002, layoutText);
+  ToolbarLayout layout = ParseToolbarLayout(layoutText);
+
+  bool friendOffered = false;
+  if (g_pNetwork) {
+    CString value;
+    CString* saved = g_pNetwork->GetSavedResponse();
+    if (saved && g_pNetwork->GetVariable(CString("sFriend"), &value, saved)) friendOffered = FriendOffered(value.str());
+  }
+  std::string folder = m_info.toolbarFolder ? m_info.toolbarFolder : "";
+  int ok = 1;
+  for (int i = 0; i < 8; ++i) {
+    const ToolbarButtonDef& def = kToolbarButtons[i];
+    std::string picture = folder + def.picture;
+    if (def.id == ID_TOOLBAR_FRIEND && (!friendOffered || !platform::base::FileExists(picture))) continue;
+    auto button = std::make_unique<CDibBitmapButton>();
+    RECT rect{layout.left[i], layout.top, layout.left[i], layout.top};
+    if (!button->Create("", 0x5000000B, rect, this, UINT(def.id))) {
+      ok = 0;
+      continue;
+    }
+    if (!button->LoadButton(picture.c_str(), 15, 0, 0)) ok = 0;
+    button->SizeToContent();
+    if (def.id == ID_TOOLBAR_CASHOUT) button->EnableWindow(FALSE);
+    m_toolbar[i] = std::move(button);
+  }
+  return ok;
+}
+
+void CGameCtrl::LoadTableLimits() {
+  if (m_info.minKey && m_info.maxKey && g_pNetwork) {
+    CString* saved = g_pNetwork->GetSavedResponse();
+    const char* keys[2] = {m_info.minKey, m_info.maxKey};
+    int* limits[2] = {&m_nTableMin, &m_nTableMax};
+    for (int i = 0; i < 2; ++i) {
+      CString text;
+      if (!saved || !g_pNetwork->GetVariable(CString(keys[i]), &text, saved)) continue;  // the old value stays
+      std::optional<int> value = m_info.centsLimits ? ParseLimitCents(text.str()) : ParseLimitDollars(text.str());
+      if (value) *limits[i] = *value;
+    }
+  }
+  m_bConnected = 1;
+  if (m_pStartBlock) m_pStartBlock->bEstablished = 1;
+}
+
+int CGameCtrl::RunModal(const std::function<int()>& dialog) {
+  SetFocus();
+  PreModalDialog();
+  int result = dialog();
+  PostModalDialog();
+  return result;
+}
+
+int CGameCtrl::ShowMessage(const CString& text, const CString& caption, UINT flags) {
+  SetFocus();
+  HWND owner = PreModalDialog();
+  int r = m_dialogs.message ? m_dialogs.message(text, caption, flags) : ::MessageBox(owner, text, caption, flags);
+  PostModalDialog();
+  return r;
+}
+
+BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) != DBN_CLICK) return COleControl::OnCommand(wParam, lParam);
+  int id = LOWORD(wParam);
+  CDibBitmapButton* button = ToolbarButton(id);
+  if (id < ID_TOOLBAR_BUY || id > ID_TOOLBAR_FRIEND) {
+    m_nStage = id;
+    return COleControl::OnCommand(wParam, lParam);
+  }
+  if (!button) return TRUE;
+  m_nStage = id;
+  button->Deactivate();
+  switch (id) {
+    case ID_TOOLBAR_BUY: {
+      if (m_strUser.IsEmpty() && !DoLogin(0, 1)) return TRUE;
+      int ones = 0, fives = 0, tens = 0;
+      int r = RunModal([&] {
+        return m_dialogs.buy ? m_dialogs.buy(&ones, &fives, &tens, &m_nCardStatus, &m_strUser) : 0;
+      });
+      if (r > 0) {
+        m_rack.SetChipCounts(ones, fives, tens, -1, 1);
+        if (ones > 0 || fives > 0 || tens > 0) EnableToolbarButton(ID_TOOLBAR_CASHOUT, TRUE);
+      } else if (r < 0) {
+        DoLogin(1, 0);
+      }
+      return TRUE;
+    }
+    case ID_TOOLBAR_CASHOUT: {
+      ChipCounts c = m_rack.Counts();
+      if (c.ones + c.fives + c.tens <= 0 || m_strUser.IsEmpty()) return TRUE;
+      double value = MoneyValue(c, m_info.chips);
+      if (m_info.chips.v[0] != 1) value /= 100.0;
+      int r = RunModal([&] { return m_dialogs.cashout ? m_dialogs.cashout(value, &m_strUser) : 0; });
+      if (r != 1) return TRUE;
+      int amount = -1;
+      // A reply without the balance left says nothing about the rack: it stays as it is.
+      if (!g_pNetwork || !g_pNetwork->GetVariable(CString("iAmount"), &amount) || amount < 0) return TRUE;
+      m_nMoneyShown = amount;
+      m_rack.SetChipCounts(0, 0, 0, -1, 0);
+      int chips = m_info.chips.v[0] == 1 ? amount / 100 : amount;
+      m_rack.AddChips(chips);
+      if (m_rack.GetValue(1) == 0) EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
+      m_field.ClearBets();
+      return TRUE;
+    }
+    case ID_TOOLBAR_EXIT:
+      RequestClose();
+      return TRUE;
+    case ID_TOOLBAR_LOGIN: {
+      bool nobody = m_strUser.IsEmpty();
+      if (!nobody) {
+        int answer = ShowMessage(TextWith(10020, m_strUser), Text(10019), MB_YESNO | MB_ICONEXCLAMATION);
+        if (answer != IDYES) return TRUE;
+      }
+      DoLogin(0, nobody ? 1 : 0);
+      return TRUE;
+    }
+    case ID_TOOLBAR_SETTINGS:
+      RunModal([&] { return m_dialogs.options ? m_dialogs.options() : 0; });
+      return TRUE;
+    case ID_TOOLBAR_RULES: {
+      HWND frame = ::GetParent(m_hWnd);
+      RECT r{};
+      if (frame) ::GetWindowRect(frame, &r);
+      ::SetCursorPos((r.right - r.left) / 2, (r.bottom - r.top) * 2 / 3);
+      SetFocus();
+      ::WinHelp(frame, m_pApp ? m_pApp->m_pszHelpFilePath : nullptr, HELP_CONTEXT, m_info.helpContext);
+      return TRUE;
+    }
+    case ID_TOOLBAR_CONTACT: {
+      CString message;
+      int r = RunModal([&] { return m_dialogs.contact ? m_dialogs.contact(&m_strUser, &message) : 0; });
+      if (!message.IsEmpty()) ShowMessage(message, Text(r == 0 ? 10022 : 10021), MB_ICONINFORMATION);
+      return TRUE;
+    }
+    case ID_TOOLBAR_FRIEND:
+      if (m_strUser.IsEmpty() && !DoLogin(0, 1)) return TRUE;
+      SetFocus();  // the one dialog that runs without the modal bracket
+      if (m_dialogs.friendDialog) m_dialogs.friendDialog(&m_strUser);
+      return TRUE;
+  }
+  return TRUE;
+}
+
+// ---- log-in and chips --------------------------------------------------------------------------
+
+int CGameCtrl::DoLogin(int reLogin, int offerLastUser) {
+  CString message;
+  UINT caption = 10023;
+  if (!m_strUser.IsEmpty()) SaveUserChips();
+  if (!reLogin) m_strUser = "";
+  if (g_pNetwork) {
+    CString empty;
+    g_pNetwork->SetConnID(&empty);
+  }
+  if (!m_bConnected) {
+    int r = RunModal([&] { return m_dialogs.establish ? m_dialogs.establish() : 0; });
+    if (r == 1) LoadTableLimits();
+  }
+  int result = 0;
+  if (m_bConnected) {
+    if (offerLastUser && g_pSettings) g_pSettings->GetSetting("Misc", "LastUser", m_strUser);
+    m_nCentsAccount = 0;
+    int balanceCents = 0;
+    result = RunModal([&] {
+      return m_dialogs.login ? m_dialogs.login(&balanceCents, &m_strUser, &message, &m_nCardStatus,
+                                               m_info.loginLetter, reLogin)
+                             : 0;
+    });
+    const ChipValues& values = m_info.chips;
+    if (result == 1) {
+      m_nMoneyShown = balanceCents;
+      ChipCounts saved;
+      LoadUserChips(&saved.ones, &saved.fives, &saved.tens);
+      ChipCounts chips = LoginChips(balanceCents, saved, values);
+      m_rack.SetChipCounts(chips.ones, chips.fives, chips.tens, chips.free, 0);
+      EnableToolbarButton(ID_TOOLBAR_CASHOUT, balanceCents > 0);
+      m_field.SetMaxBet(m_nTableMax);
+      caption = reLogin ? 10026 : 10024;
+    } else {
+      m_nMoneyShown = -1;
+      m_rack.SetChipCounts(0, 0, 0, values.freeChips, 0);
+      EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
+      if (reLogin) caption = 10027;
+      m_strUser = "";
+    }
+  }
+  m_field.SetBetState(3);
+  m_field.ClearBets();
+  if (!message.IsEmpty()) ShowMessage(message, Text(caption), MB_ICONINFORMATION);
+  return result;
+}
+
+void CGameCtrl::LoadUserChips(int* ones, int* fives, int* tens) {
+  if (m_strUser.IsEmpty() || !g_pSettings) return;
+  std::string section = "User_" + m_strUser.str();
+  const bool cents = m_info.chips.v[0] != 1;
+  const char* names[3] = {cents ? "Chip25c" : "Chip1", cents ? "Chip1" : "Chip5", cents ? "Chip5" : "Chip10"};
+  int* outs[3] = {ones, fives, tens};
+  for (int i = 0; i < 3; ++i) {
+    int value = 0;
+    if (outs[i] && g_pSettings->GetSetting(section.c_str(), names[i], value)) *outs[i] = value;
+  }
+}
+
+void CGameCtrl::SaveUserChips() {
+  if (m_strUser.IsEmpty() || !g_pSettings) return;
+  std::string section = "User_" + m_strUser.str();
+  const bool cents = m_info.chips.v[0] != 1;
+  ChipCounts c = m_rack.Counts();
+  g_pSettings->SetSetting(section.c_str(), cents ? "Chip25c" : "Chip1", c.ones);
+  g_pSettings->SetSetting(section.c_str(), cents ? "Chip1" : "Chip5", c.fives);
+  g_pSettings->SetSetting(section.c_str(), cents ? "Chip5" : "Chip10", c.tens);
+  g_pSettings->SetSetting("Misc", "LastUser", m_strUser, 0);
+}
+
+LRESULT CGameCtrl::OnCheckConnection(WPARAM wParam) {
+  if (wParam != 0) return 0;
+  bool expired = g_pNetwork && g_pNetwork->IsConnectionExpired() == 1;
+  if (!expired && m_bConnected) return 0;
+  if (!DoLogin(1, 0)) EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
+  return 1;
+}
+
+// ---- keyboard --------------------------------------------------------------------------------------
+
+void CGameCtrl::PressButton(CWnd* button, bool trailingWait) {
+  HWND hwnd = button->m_hWnd;
+  ::SendMessage(hwnd, WM_LBUTTONDOWN, 0, 0);
+  ::UpdateWindow(hwnd);
+  AnimationDelay(300, 0, 0);
+  if (!::IsWindow(hwnd)) return;  // the wait let the table close
+  ::SendMessage(hwnd, WM_LBUTTONUP, 0, 0);
+  if (trailingWait && ::IsWindow(hwnd)) {
+    ::UpdateWindow(hwnd);
+    AnimationDelay(100, 0, 0);
+  }
+}
+
+bool CGameCtrl::HandleKey(UINT key, UINT repeat, bool control) {
+  if (m_bKeyBusy || repeat > 1 || m_rack.Dragging()) return false;
+  m_bKeyBusy = 1;
+  if (control) {
+    int id = CtrlKeyCommand(key);
+    CDibBitmapButton* button = id ? ToolbarButton(id) : nullptr;
+    if (button && button->IsWindowEnabled()) PressButton(button, id != ID_TOOLBAR_EXIT);
+  } else if (key == VK_ESCAPE) {
+    CDibBitmapButton* exitButton = ToolbarButton(ID_TOOLBAR_EXIT);
+    if (exitButton && exitButton->IsWindowEnabled()) RequestClose();
+  }
+  m_bKeyBusy = 0;
+  return true;
+}
+
+int CGameCtrl::AnimationDelay(unsigned ms, int pausable, int keep) {
+  DelayView view;
+  HWND self = m_hWnd;
+  view.showPaused = [this] {
+    CClientDC dc(this);
+    RECT r = m_info.pauseRect;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.DrawText("PAUSED", -1, &r, DT_CENTER | DT_TOP);
+  };
+  view.hidePaused = [self] {
+    if (::IsWindow(self)) ::InvalidateRect(self, nullptr, FALSE);
+  };
+  return casino::framework::AnimationDelay(ms, pausable, keep, view);
+}
+
+// ---- round steps -------------------------------------------------------------------------------------
+
+bool CGameCtrl::StartRoundStep(std::shared_ptr<RoundStep> step) {
+  if (!step || m_round.Running()) return false;
+  if (!step->post) step->post = ResultPoster(m_hWnd);
+  if (!step->network && g_pNetwork) step->network = ClientRoundNetwork(g_pNetwork);
+  if (step->retry && !step->askRetry) {
+    HWND self = m_hWnd;
+    HWND frame = ::GetParent(m_hWnd);
+    std::string text = Text(10031).str(), caption = Text(10016).str();
+    step->askRetry = [self, frame, text, caption] { return AskRetryFromWorker(self, frame, text, caption); };
+  }
+  EnableToolbarButton(ID_TOOLBAR_SETTINGS, FALSE);
+  EnableToolbarButton(ID_TOOLBAR_FRIEND, FALSE);
+  if (!m_round.Start(step)) {
+    EnableToolbarButton(ID_TOOLBAR_SETTINGS, TRUE);
+    EnableToolbarButton(ID_TOOLBAR_FRIEND, TRUE);
+    return false;
+  }
+  return true;
+}
+
+void CGameCtrl::OnGameResult(int, LPARAM, RoundStep*) {}
+
+// ---- messages ----------------------------------------------------------------------------------------
+
+LRESULT CGameCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      LRESULT r = COleControl::WindowProc(message, wParam, lParam);
+      if (r != -1) EnableWindow(FALSE);  // nothing works until the floor starts the game
+      return r;
+    }
+    case WM_GAME_START:
+      return OnGameStart(wParam, lParam);
+    case WM_CHECK_CONNECTION:
+      return OnCheckConnection(wParam);
+    case 1027:
+      return 0;
+    case WM_GAME_RESULT: {
+      std::shared_ptr<RoundStep> step = m_round.Step();
+      m_round.Finished();
+      EnableToolbarButton(ID_TOOLBAR_SETTINGS, TRUE);
+      EnableToolbarButton(ID_TOOLBAR_FRIEND, TRUE);
+      OnGameResult(int(wParam), lParam, step.get());
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (!HandleKey(UINT(wParam), LOWORD(lParam), ::GetKeyState(VK_CONTROL) < 0)) return 0;
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      return 0;  // the table itself takes no clicks
+    case WM_DESTROY: {
+      LRESULT r = COleControl::WindowProc(message, wParam, lParam);
+      FinishAppServices();
+      return r;
+    }
+    default:
+      break;
+  }
+  return COleControl::WindowProc(message, wParam, lParam);
+}
+
+void CGameCtrl::OnDraw(CDC* dc, const CRect&, const CRect& invalid) {
+  dc->FillSolidRect(&invalid, RGB(0, 96, 0));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What the framework's test control answers, shared by the control and its tests.
+#include <string>
+
+#include "games/framework/FrameworkLogic.h"
+#include "platform/ui/Messages.h"
+
+inline constexpr char kFrameTestProgId[] = "FrameTest.FrameTestCtrlZelq.1";
+
+constexpr UINT kAskSetDialogs = WM_USER + 101;     // lParam: an AccountDialogs to copy
+constexpr UINT kAskState = WM_USER + 102;          // lParam: a TestControlState to fill
+constexpr UINT kAskStartStep = WM_USER + 103;      // wParam 0 a free round, 1 real money
+constexpr UINT kAskAnimationDone = WM_USER + 104;  // the table's start animation is over
+constexpr UINT kAskKey = WM_USER + 105;            // wParam the key, lParam 1 with Control
+
+struct TestControlState {
+  int enabled = -1;
+  int connected = -1;
+  int tableMin = 0, tableMax = 0;
+  std::string user;
+  casino::framework::ChipCounts chips;
+  int betState = -1;
+  int maxBet = 0;
+  int moneyShown = 0;
+  int results = 0;
+  int lastStatus = 0;
+  bool roundRunning = false;
+};

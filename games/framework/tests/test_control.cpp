@@ -1,0 +1,91 @@
+// A control built on the framework alone, for the tests: the framework's start-up, toolbar,
+// log-in and round steps, with private messages that let a test see the table's state and
+// start steps. Its dialogs are the ones the test hands over (same process only).
+#include "games/framework/GameCtrl.h"
+#include "platform/base/Thread.h"
+
+#include "games/framework/tests/TestControl.h"
+
+using namespace casino::framework;
+
+namespace {
+
+class CFrameTestApp : public COleControlModule {
+ public:
+  BOOL InitInstance() override { return COleControlModule::InitInstance(); }
+};
+CFrameTestApp theApp;
+
+const GameInfo kInfo{2,
+                     "FrameTest",
+                     "B",
+                     "iOmbrelMin",
+                     "iOmbrelMax",
+                     false,
+                     "Bitmaps\\Shared\\Toolbar\\",
+                     0x2006B,
+                     kDollarChips,
+                     {0, 0, 800, 600}};
+
+class CFrameTestCtrl : public CGameCtrl {
+ public:
+  CFrameTestCtrl() : CGameCtrl(kInfo) {}
+
+  void OnGameResult(int status, LPARAM, RoundStep*) override {
+    ++results_;
+    lastStatus_ = status;
+  }
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case kAskSetDialogs:
+        m_dialogs = *reinterpret_cast<const AccountDialogs*>(lParam);
+        return 1;
+      case kAskState: {
+        auto* s = reinterpret_cast<TestControlState*>(lParam);
+        s->enabled = IsWindowEnabled();
+        s->connected = m_bConnected;
+        s->tableMin = m_nTableMin;
+        s->tableMax = m_nTableMax;
+        s->user = m_strUser.str();
+        s->chips = Rack().Counts();
+        s->betState = Field().GetBetState();
+        s->maxBet = Field().GetMaxBet();
+        s->moneyShown = m_nMoneyShown;
+        s->results = results_;
+        s->lastStatus = lastStatus_;
+        s->roundRunning = m_round.Running();
+        return 1;
+      }
+      case kAskStartStep: {
+        auto step = std::make_shared<RoundStep>();
+        step->freeRound = wParam == 0;
+        step->query = "black&sConn=";
+        step->query += g_connId();
+        step->retry = false;
+        step->ready = [](const RoundStep& s) { return s.animationDone.load() != 0; };
+        if (!StartRoundStep(step)) return 0;
+        current_ = step;
+        return 1;
+      }
+      case kAskAnimationDone:
+        if (auto s = current_.lock()) s->animationDone = 1;
+        return 1;
+      case kAskKey:
+        return HandleKey(UINT(wParam), 1, lParam != 0) ? 1 : 0;
+      default:
+        return CGameCtrl::WindowProc(message, wParam, lParam);
+    }
+  }
+
+ private:
+  static std::string g_connId() { return "x"; }
+  int results_ = 0;
+  int lastStatus_ = 99;
+  std::weak_ptr<RoundStep> current_;
+};
+
+}  // namespace
+
+CASINO_CONTROL_CLASS(CFrameTestCtrl, kFrameTestProgId, "{7D3E5A10-2C4B-4F6E-8A91-B0C2D4E6F813}",
+                     "Framework Test Control");
