@@ -3,6 +3,7 @@
 #include <string>
 
 #include "floor/FloorLogic.h"
+#include "floor/FloorMessageBox.h"
 #include "floor/FloorSystem.h"
 #include "floor/Signature.h"
 #include "outside/identity/CIDObj.h"
@@ -65,7 +66,7 @@ int CDownloadDlg::Download(const CString& url, const CString& target) {
       text = "The downloaded file did not pass the casino's signature check. It was deleted and not started.";
     CString caption;
     if (!caption.LoadString(10016)) caption = "Error";
-    ::MessageBox(m_pParent ? m_pParent->m_hWnd : nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION);
+    FloorMessageBox(m_pParent, text, caption, MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   return halvane::MakeExecutable(native) ? 1 : 0;

@@ -2,76 +2,9 @@
 
 #include "platform/ui/Paint.h"
 
-namespace {
-int BitCount(int mask) {
-  int n = 0;
-  for (int b = 0; b < 4; ++b) n += (mask >> b) & 1;
-  return n;
-}
-}  // namespace
 
 void DrawBitmapPart(CDibBitmap& bitmap, CDC* dc, int dx, int dy, int w, int h, int sx, int sy) {
   bitmap.StretchBitmap(dc, dx, dy, w, h, sx, int(bitmap.Height()) - sy - h, w, h);
-}
-
-BOOL FloorButton::LoadButton(const char* path, int mask, UINT, BOOL) {
-  m_nMask = mask;
-  m_nFrames = BitCount(mask) ? BitCount(mask) : 1;
-  m_bLoaded = m_bitmap.LoadBitmapA(path) != FALSE;
-  return m_bLoaded;
-}
-
-BOOL FloorButton::Create(LPCSTR text, DWORD style, POINT at, CWnd* parent, UINT id) {
-  int w = m_bLoaded ? int(m_bitmap.Width()) / m_nFrames : 10;
-  int h = m_bLoaded ? int(m_bitmap.Height()) : 10;
-  return CWnd::Create(nullptr, text, style, CRect(at.x, at.y, at.x + w, at.y + h), parent, id);
-}
-
-void FloorButton::SizeToContent() {
-  if (!m_hWnd || !m_bLoaded) return;
-  CRect r;
-  GetWindowRect(&r);
-  GetParent()->ScreenToClient(&r);
-  MoveWindow(r.left, r.top, int(m_bitmap.Width()) / m_nFrames, int(m_bitmap.Height()));
-}
-
-// The frame index of a state: the states the strip holds, in bit order.
-int FloorButton::FrameOf(int stateBit) const {
-  if (!(m_nMask & (1 << stateBit))) return 0;
-  int index = 0;
-  for (int b = 0; b < stateBit; ++b) index += (m_nMask >> b) & 1;
-  return index;
-}
-
-void FloorButton::OnPaint() {
-  CPaintDC dc(this);
-  CRect r;
-  GetClientRect(&r);
-  if (!m_bLoaded) {
-    dc.FillSolidRect(&r, RGB(0, 0, 0));
-    return;
-  }
-  int frame = !IsWindowEnabled() ? FrameOf(3) : m_bPressed ? FrameOf(1) : 0;
-  int w = int(m_bitmap.Width()) / m_nFrames;
-  m_bitmap.UsePalette(&dc, m_nBackground);
-  m_bitmap.StretchBitmap(&dc, 0, 0, w, int(m_bitmap.Height()), frame * w, 0, w, int(m_bitmap.Height()));
-}
-
-void FloorButton::OnLButtonDown(UINT, CPoint) {
-  m_bPressed = true;
-  SetCapture();
-  Invalidate(FALSE);
-  GetParent()->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 0), LPARAM(m_hWnd));
-}
-
-void FloorButton::OnLButtonUp(UINT, CPoint point) {
-  if (!m_bPressed) return;
-  m_bPressed = false;
-  ReleaseCapture();
-  Invalidate(FALSE);
-  CRect r;
-  GetClientRect(&r);
-  if (r.PtInRect(point)) GetParent()->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 1), LPARAM(m_hWnd));
 }
 
 void FloorTextButton::OnPaint() {

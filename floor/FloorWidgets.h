@@ -1,40 +1,12 @@
 #pragma once
-// Stand-ins for the library's bitmap button and skinned dialog frame, used by the floor
-// until those widgets join the client-services library: a button drawn from a strip of state
-// images, a text button, a text line and a modal pop-up with a caption and a black body.
+// Small windows of the floor's own dialogs: a text button, a text line and a modal pop-up with
+// a caption and a black body.
 #include "platform/base/String.h"
 #include "platform/ui/Wnd.h"
 #include "services/DibBitmap.h"
 
 // Draws the part (sx, sy) counted from the picture's top, w x h, at (dx, dy).
 void DrawBitmapPart(CDibBitmap& bitmap, CDC* dc, int dx, int dy, int w, int h, int sx, int sy);
-
-// Posts WM_COMMAND to its parent with its id: notification 0 press, 1 click.
-class FloorButton : public CWnd {
- public:
-  // mask: which states the strip holds, bit 0 normal, 1 pressed, 2 hover, 3 disabled.
-  BOOL LoadButton(const char* path, int mask, UINT sound, BOOL soundOnClick);
-  BOOL Create(LPCSTR text, DWORD style, POINT at, CWnd* parent, UINT id);
-  void SizeToContent();
-  void ResetState() { m_bPressed = false; }
-  void Deactivate() { ResetState(); if (m_hWnd) Invalidate(FALSE); }
-  void SetBackgroundMode(int mode) { m_nBackground = mode; }
-
-  void OnPaint() override;
-  BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-  void OnLButtonDown(UINT flags, CPoint point) override;
-  void OnLButtonUp(UINT flags, CPoint point) override;
-  void OnEnable(BOOL enable) override { Invalidate(FALSE); }
-
- private:
-  int FrameOf(int stateBit) const;
-  CDibBitmap m_bitmap;
-  int m_nMask = 1;
-  int m_nFrames = 1;
-  bool m_bLoaded = false;
-  bool m_bPressed = false;
-  int m_nBackground = 0;
-};
 
 // A push button with its text, for the dialogs' OK.
 class FloorTextButton : public CWnd {

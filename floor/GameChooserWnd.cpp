@@ -9,6 +9,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
+#include "floor/FloorMessageBox.h"
 
 namespace {
 constexpr UINT kStatementId = 1500, kHelpId = 1501, kExitId = 1502, kSettingsId = 1503;
@@ -30,7 +31,7 @@ int CGameChooserWnd::OnCreate(LPCREATESTRUCT cs) {
   m_Back.LoadBitmapA("Bitmaps\\Halvane\\Back.bmp");
   m_hHand = AfxGetApp() ? AfxGetApp()->LoadCursor(267) : nullptr;
 
-  struct Side { FloorButton* button; const char* path; UINT id; POINT at; int mask; };
+  struct Side { CDibBitmapButton* button; const char* path; UINT id; POINT at; int mask; };
   const Side sides[] = {
       {&m_Settings, "Bitmaps\\Halvane\\Buttons\\Settings_Btn.bmp", kSettingsId, {726, 300}, 5},
       {&m_Statement, "Bitmaps\\Halvane\\Buttons\\Statement_Btn.bmp", kStatementId, {726, 225}, 13},
@@ -39,7 +40,7 @@ int CGameChooserWnd::OnCreate(LPCREATESTRUCT cs) {
   };
   for (const Side& s : sides) {
     s.button->LoadButton(s.path, s.mask, 166, FALSE);
-    s.button->Create("", WS_CHILD | WS_VISIBLE, s.at, this, s.id);
+    s.button->Create("", WS_CHILD | WS_VISIBLE, CRect(s.at, s.at), this, s.id);
     s.button->SizeToContent();
   }
   m_Statement.EnableWindow(FALSE);
@@ -54,14 +55,14 @@ void CGameChooserWnd::CreateGameButtons() {
   m_nGames = n;
   for (int i = 0; i < n; ++i) {
     POINT at;
-    FloorButton* button = GameList[std::size_t(i)]->pButton;
+    CDibBitmapButton* button = GameList[std::size_t(i)]->pButton;
     if (!button || !halvane::GameButtonPosition(i, n, &at)) continue;
     button->ResetState();
     if (button->m_hWnd) button->DestroyWindow();
-    button->Create("", WS_CHILD | WS_VISIBLE, at, this, 500 + i);
+    button->Create("", WS_CHILD | WS_VISIBLE, CRect(at, at), this, 500 + i);
   }
   for (int i = 0; i < n; ++i)
-    if (FloorButton* b = GameList[std::size_t(i)]->pButton) b->SizeToContent();
+    if (CDibBitmapButton* b = GameList[std::size_t(i)]->pButton) b->SizeToContent();
 }
 
 int CGameChooserWnd::ReloadGameList() {
@@ -77,7 +78,7 @@ void CGameChooserWnd::EnableStatement(int connectResult) {
 
 void CGameChooserWnd::SetBackgroundMode(int mode) {
   m_nPaletteMode = mode;
-  for (FloorButton* b : {&m_Statement, &m_Help, &m_Exit, &m_Settings}) b->SetBackgroundMode(mode);
+  for (CDibBitmapButton* b : {&m_Statement, &m_Help, &m_Exit, &m_Settings}) b->SetBackgroundMode(mode);
   for (GameRecord* r : GameList)
     if (r->pButton) r->pButton->SetBackgroundMode(mode);
   if (m_hWnd) Invalidate(FALSE);
@@ -115,7 +116,7 @@ void CGameChooserWnd::OnExit() {
   m_Exit.Deactivate();
   CString text;
   if (!text.LoadString(10084) || text.IsEmpty()) text = "Are you sure you want to exit?";
-  if (::MessageBox(m_pFrame->m_hWnd, text, "", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+  if (FloorMessageBox(m_pFrame, text, "", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
     m_pFrame->Minimise();
     m_pFrame->PostMessage(WM_CLOSE);
   }

@@ -3,6 +3,7 @@
 // Statement, Settings, Help and Exit, and the animated way into the walk-through.
 #include "floor/FloorWidgets.h"
 #include "services/DibBitmap.h"
+#include "services/DibBitmapButton.h"
 
 class CMainFrame;
 
@@ -36,7 +37,7 @@ class CGameChooserWnd : public CWnd {
   int m_nGames = 0;
   CDibBitmap m_Back;
   CDibBitmap m_Anim;
-  FloorButton m_Statement, m_Help, m_Exit, m_Settings;
+  CDibBitmapButton m_Statement, m_Help, m_Exit, m_Settings;
   UINT_PTR m_nAnimTimer = UINT_PTR(-1);
   HCURSOR m_hHand = nullptr;
   int m_nPaletteMode = 0;

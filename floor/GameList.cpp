@@ -34,7 +34,7 @@ int LoadGameList() {
   for (const auto& found : platform::base::FindFiles("Bitmaps\\Halvane\\Games\\*.idx")) names.push_back(found.name);
   halvane::SortGameNames(names);
   for (const std::string& name : names) {
-    FloorButton* button = new (std::nothrow) FloorButton;
+    CDibBitmapButton* button = new (std::nothrow) CDibBitmapButton;
     if (!button) return 0;
     CString path = CString("Bitmaps\\Halvane\\Games\\") + name.c_str();
     GameRecord* record = ReadGameIndexFile(path);

@@ -2,11 +2,11 @@
 // The floor's list of games, read from the description files in "Bitmaps\Halvane\Games\".
 #include <vector>
 
-#include "floor/FloorWidgets.h"
+#include "services/DibBitmapButton.h"
 #include "platform/base/String.h"
 
 struct GameRecord {
-  FloorButton* pButton = nullptr;  // owned
+  CDibBitmapButton* pButton = nullptr;  // owned
   int nID = 0;
   int nVersion = 0;
   int nVariant = 0;

@@ -10,6 +10,7 @@
 #include "platform/com/Com.h"
 #include "platform/gfx/Gdi.h"
 #include "services/ChatInterface.h"
+#include "services/ClientMultimedia.h"
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
 #include "services/Globals.h"
@@ -93,7 +94,7 @@ BOOL CHalvaneApp::InitInstance() {
   g_pFloorNetwork = new (std::nothrow) CClientNetwork;
   g_pFloorChat = new (std::nothrow) CChatInterface;
   if (g_pFloorNetwork) g_pFloorNetwork->SetConnectionTimeout(900);
-  // The multimedia object joins once the client-services library has it.
+  g_pFloorMultimedia = new (std::nothrow) CClientMultimedia;
   CString root;
   root.Format("SOFTWARE\\%s\\%s", g_pFloorIdentity->GetAddress(0), g_pFloorIdentity->GetFullName());
   g_pFloorSettings = new (std::nothrow) CClientSettings(root);
@@ -132,6 +133,8 @@ CHalvaneApp::~CHalvaneApp() {
     delete g_pFloorChat;
     g_pFloorChat = nullptr;
   }
+  delete g_pFloorMultimedia;
+  g_pFloorMultimedia = nullptr;
   delete g_pFloorSettings;
   g_pFloorSettings = nullptr;
   ClearGameList();

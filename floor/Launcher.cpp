@@ -14,6 +14,7 @@
 #include "platform/base/Thread.h"
 #include "platform/com/Control.h"
 #include "platform/registry/Registry.h"
+#include "services/ClientMultimedia.h"
 #include "services/ClientNetwork.h"
 #include "services/Globals.h"
 #include "services/Key.h"
@@ -45,6 +46,7 @@ int CMainFrame::OpenGame(int index, int noDissolve) {
         {std::to_string(record->nID), std::to_string(record->nVariant)});
     if (!process) return 0;
     CloseHandle(process);
+    if (g_pMultimedia) g_pMultimedia->FinishAppServices();
     return 1;
   }
 
@@ -59,6 +61,7 @@ int CMainFrame::OpenGame(int index, int noDissolve) {
   }
   m_pGameControl = new (std::nothrow) CWnd;
   if (!m_pGameControl) return 0;
+  if (g_pMultimedia) g_pMultimedia->FinishAppServices();
   std::string progId = halvane::GameProgId(record->strFileName.str());
   if (!platform::com::CreateControl(*m_pGameControl, progId, nullptr, WS_VISIBLE, m_rcPlay, this, 1193)) return 0;
   m_pGameControl->MoveWindow(m_rcPlay.left, m_rcPlay.top, 800, 600);
@@ -100,7 +103,10 @@ int CMainFrame::FetchGamePackage(int index) {
   if (!process) return 0;
   bool ended = halvane::WaitForPackage([process](int ms) { return WaitForSingleObject(process, DWORD(ms)) == WAIT_OBJECT_0; });
   CloseHandle(process);
-  return ended ? 1 : 0;
+  if (!ended) return 0;
+  // A package may bring music.
+  if (g_pMultimedia) g_pMultimedia->LoadMusicFiles();
+  return 1;
 }
 
 int CMainFrame::DownloadPackage(const CString& name) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 #include "services/ChatInterface.h"
+#include "services/ClientMultimedia.h"
 #include "services/DibBitmap.h"
 #include "services/Globals.h"
 
@@ -41,6 +42,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (g_pIdentity) SetWindowText(g_pIdentity->GetFullName());
   ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0);
   ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
+  if (g_pMultimedia) {
+    g_pMultimedia->CreateMultimediaWindow(this);
+    g_pMultimedia->StartAppServices();
+  }
 
   m_pGameChooser = new (std::nothrow) CGameChooserWnd(this);
   if (!m_pGameChooser) return 0;
@@ -127,6 +132,7 @@ void CMainFrame::CloseCurrentChild() {
 void CMainFrame::Minimise() {
   if (g_pChat) g_pChat->ShowWindow(0);
   ShowWindow(SW_MINIMIZE);
+  if (g_pMultimedia) g_pMultimedia->PauseAppServices(1);
 }
 
 void CMainFrame::DissolveScreen() {
@@ -223,7 +229,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_nOrigin = origin;
       if (!OpenGame(index)) {
         if (!(FetchGamePackage(index) && OpenGame(index))) {
-          // A failed open leaves the lobby's sounds as they were before.
+          // The launcher has already stopped the lobby's music: it comes back with the lobby.
+          if (g_pMultimedia) g_pMultimedia->StartAppServices();
           GoBackToOrigin(origin);
         }
       }
@@ -244,6 +251,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         g_pIdentity->SetModuleID(9999);
         g_pIdentity->SetModuleName("Halvane");
       }
+      if (g_pMultimedia) g_pMultimedia->StartAppServices();
       GoBackToOrigin(m_nOrigin);
       return 1;
     case WM_SYSCOMMAND:
@@ -257,6 +265,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_RESTORE:
           ShowWindow(SW_SHOWMAXIMIZED);
           Layout();
+          if (g_pMultimedia) g_pMultimedia->PauseAppServices(0);
           if (g_pChat) g_pChat->ShowWindow(1);
           SetForegroundWindow();
           return 1;

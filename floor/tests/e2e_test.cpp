@@ -235,14 +235,14 @@ TEST_F(Floor, APackageWithABadSignatureIsRefused) {
                      "click id 201\n"
                      "wait window id 511\n"
                      "click id 511\n"
-                     "wait window id 1\n"
+                     "wait window \"Error\"\n"
                      "dump \"" + (dir_ / "tree.txt").string() + "\"\n"
                      "screenshot \"" + Shot("refused.png") + "\"\n"
-                     "click id 1\n"
+                     "click \"OK\"\n"
                      "wait window id 511\n"
                      "quit 0\n"),
             0);
-  EXPECT_TRUE(HasLine(Tree(), "#MessageBox \"Error\""));
+  EXPECT_TRUE(HasLine(Tree(), "\"Error\""));
   EXPECT_FALSE(fs::exists(install_ / "PkgGame.ocx"));
   EXPECT_FALSE(fs::exists(install_ / "comp.exe"));
 }
