@@ -154,6 +154,47 @@ TEST(CrashRecovery, KilledDuringALoadRunLosesNoCommittedRound) {
   EXPECT_EQ(lost, 0) << "answered rounds missing from the books";
 }
 
+TEST(TestShoe, TheServerDealsTheStackedCardsAndRefusesOthers) {
+  TempDir d;
+  std::string db = d.path + "/ledger.db";
+  {
+    Ledger l;
+    std::string error;
+    ASSERT_TRUE(l.Open(db, false, error)) << error;
+    long long id = 0;
+    ASSERT_EQ(l.CreateAccount("stack", "secret1", "", &id), LedgerResult::Ok);
+    ASSERT_EQ(l.Transfer(Ledger::kBank, id, 5000, "buy", ""), LedgerResult::Ok);
+  }
+  identity::Identity ident;
+  std::string error;
+  ASSERT_TRUE(identity::Load(InstallDir() + "/identity.dat", ident, error)) << error;
+  auto args = ServerArgs(db);
+  args.insert(args.end(), {"--test-shoe", "1,13,10,9"});
+  Child server(args);
+  int port = PortOf(server.Line());
+  ASSERT_GT(port, 0);
+  httplib::Client c("127.0.0.1", port);
+  auto ask = [&](const std::string& q) {
+    auto res = c.Get(("/casino?" + Frame(q, ident.encode.data())).c_str());
+    return Pairs(res ? res->body : "");
+  };
+  std::string conn = ask("open&sUsername=stack&cPwd=secret1&iBtype=-1")["sConn"];
+  auto deal = ask("black&sConn=" + conn + "&iStage=deal&iAmount=10");
+  EXPECT_EQ(deal["iCp1"], "1");
+  EXPECT_EQ(deal["iCd1"], "13");
+  EXPECT_EQ(deal["iCp2"], "10");
+  EXPECT_EQ(deal["iCd2"], "9");
+  EXPECT_EQ(deal["sDbalance"], "25") << "a natural";
+  server.Kill(SIGTERM);
+
+  for (const char* bad : {"1,53", "0", "1,,2", "x"}) {
+    auto a = ServerArgs(db);
+    a.insert(a.end(), {"--test-shoe", bad});
+    Child refused(a);
+    EXPECT_EQ(refused.Wait(), 2) << bad;
+  }
+}
+
 TEST(OperatorCommand, CreatesCreditsAndShowsAnAccount) {
   TempDir d;
   std::string admin = InstallDir() + "/casino-admin";
