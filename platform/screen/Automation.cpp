@@ -469,9 +469,11 @@ void PublishSnapshot(bool frameChanged) {
   G().changed.notify_all();
 }
 
+// Called with the window manager's queue lock held, which the script's thread takes
+// inside its own lock: only a notice here, never the lock (a notice missed is seen at
+// the script's next 20 ms look).
 void AutomationWake() {
   if (!G().active) return;
-  { std::lock_guard lock(G().mutex); }
   G().changed.notify_all();
 }
 
