@@ -314,7 +314,7 @@ class Blackjack : public GameModule {
       reply = Refusal("No round is being played. Place a bet and deal.");
       return;
     }
-    Draw draw = ShoeOf(session->token);
+    Draw draw = ShoeOf(session->token, deal);
     Outcome o;
     long long earlier = 0;
     std::string note;
@@ -358,7 +358,7 @@ class Blackjack : public GameModule {
   }
 
   // Each session draws from its own shoe; shoes of sessions unused for an hour are dropped.
-  Draw ShoeOf(const std::string& token) {
+  Draw ShoeOf(const std::string& token, bool newRound) {
     auto now = std::chrono::steady_clock::now();
     if (shoes_.size() > 1000) {
       for (auto it = shoes_.begin(); it != shoes_.end();)
@@ -368,14 +368,10 @@ class Blackjack : public GameModule {
     Shoe& s = it->second;
     s.used = now;
     if (made && stacked_.empty()) s.deck = std::make_unique<Deck>(6);
-    return [this, &s] {
-      if (s.deck) {
-        // A new shoe once three quarters are gone, as the dealer's cut card says.
-        if (s.deck->Left() < 78) s.deck->Shuffle();
-        return s.deck->Draw();
-      }
-      return stacked_[s.next++ % stacked_.size()];
-    };
+    // A new shoe once three quarters are gone (the cut card), between rounds only, so that no
+    // card on the table comes out again; a quarter is more than any round needs.
+    if (s.deck && newRound && s.deck->Left() < 78) s.deck->Shuffle();
+    return [this, &s] { return s.deck ? s.deck->Draw() : stacked_[s.next++ % stacked_.size()]; };
   }
 
   struct Shoe {

@@ -132,7 +132,7 @@ class Cashier : public GameModule {
         .Int("iWestcc", 0)
         .Int("iEcheck", 1)
         .Text("sRefnum", NewReference(a.id))
-        .Text("sMsg1", "Pay with your credit card.")
+        .Text("sMsg1", blocked ? msg : "Pay with your credit card.")
         .Text("sMsg5", "Pay with an electronic cheque from your bank account.");
   }
 
