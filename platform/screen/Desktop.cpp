@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gfx/Dc.h"
+#include "platform/gfx/Gdi.h"
 #include "platform/gfx/Png.h"
 #include "platform/screen/Internal.h"
 #include "platform/screen/Screen.h"
@@ -82,6 +83,7 @@ void Start() {
     std::fprintf(stderr, "screen: CASINO_SCREEN=\"%s\" is neither sdl nor headless; using headless\n", name.c_str());
   }
   if (!d.backend) d.backend = std::make_unique<Headless>();
+  gfx::SetScreenSize(d.size.cx, d.size.cy);  // what GetDeviceCaps reports
   d.frame = gfx::Bitmap::Create(d.size.cx, d.size.cy, 32, nullptr, 0, true);
   for (int y = 0; y < d.size.cy; ++y) {
     auto* row = reinterpret_cast<DWORD*>(d.frame->Row(y));
@@ -231,6 +233,7 @@ void UseBackendForTesting(std::unique_ptr<Backend> backend, SIZE desktop) {
   Desktop& d = D();
   d.backend = backend ? std::move(backend) : std::make_unique<Headless>();
   d.size = desktop;
+  gfx::SetScreenSize(d.size.cx, d.size.cy);
   d.frame = gfx::Bitmap::Create(d.size.cx, d.size.cy, 32, nullptr, 0, true);
 }
 

@@ -291,3 +291,32 @@ TEST_F(UiInput, SetCursorPosMovesTheMouseAndQueuesTheMove) {
   EXPECT_EQ(ShowCursor(FALSE), -1);
   EXPECT_EQ(ShowCursor(TRUE), 0);
 }
+
+// A press on one window posts a request to another, which captures the mouse: the
+// release already waiting in the queue goes to the capturing window, because input is
+// routed when it is taken, and posted messages are taken before input.
+TEST_F(UiInput, InputIsRoutedWhenTakenSoAPostedHandOffCapturesTheRelease) {
+  static HWND s_chips = nullptr;
+  WNDCLASS wc;
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_LBUTTONDOWN) PostMessage(s_chips, WM_USER + 50, 0, 0);
+    if (m == WM_USER + 50) SetCapture(h);
+    return RecordingProc(h, m, w, l);
+  };
+  wc.lpszClassName = "HandOff";
+  RegisterClass(&wc);
+  HWND field = CreateWindowEx(0, "HandOff", "field", WS_CHILD | WS_VISIBLE, 0, 0, 40, 40, top,
+                              reinterpret_cast<HMENU>(20), nullptr, nullptr);
+  s_chips = CreateWindowEx(0, "HandOff", "chips", WS_CHILD | WS_VISIBLE, 200, 150, 50, 40, top,
+                           reinterpret_cast<HMENU>(21), nullptr, nullptr);
+  Drain();
+  Log().clear();
+  InjectMouseButton(110, 110, VK_LBUTTON, true);  // on the field
+  InjectMouseButton(110, 110, VK_LBUTTON, false);
+  auto got = Mouse();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].hwnd, field);
+  EXPECT_EQ(got[1].hwnd, s_chips);
+  EXPECT_EQ(got[1].message, UINT(WM_LBUTTONUP));
+  EXPECT_EQ(GET_X_LPARAM(got[1].lParam), 110 - 300);  // relative to the chips window
+}
