@@ -264,6 +264,33 @@ TEST(BlackjackRounds, TheSavedStateReadsBackAndBadStateIsRefused) {
     EXPECT_FALSE(Round::Load(bad, back)) << bad;
 }
 
+TEST(BlackjackLedger, AStepAppliesOnlyToTheStateItWasComputedFrom) {
+  TempDir d;
+  Ledger l;
+  std::string error;
+  ASSERT_TRUE(l.Open(d.path + "/l.db", false, error)) << error;
+  long long id = 0;
+  ASSERT_EQ(l.CreateAccount("gil", "secret1", "", &id), LedgerResult::Ok);
+  ASSERT_EQ(l.Transfer(Ledger::kBank, id, 1000, "buy", ""), LedgerResult::Ok);
+  long long balance = 0;
+  ASSERT_EQ(l.RoundStep(id, "blackjack", "", "dealt", 500, 0, "deal", &balance), LedgerResult::Ok);
+  EXPECT_EQ(balance, 500);
+  // A second request computed from the state before the deal changes nothing.
+  EXPECT_EQ(l.RoundStep(id, "blackjack", "", "dealt again", 500, 0, "deal", &balance), LedgerResult::Conflict);
+  // Neither does a step the balance cannot pay: the state stays as it was.
+  EXPECT_EQ(l.RoundStep(id, "blackjack", "dealt", "doubled", 600, 0, "double", &balance), LedgerResult::Insufficient);
+  std::string saved;
+  ASSERT_TRUE(l.SavedRound(id, "blackjack", &saved));
+  EXPECT_EQ(saved, "dealt");
+  // The winnings come in before the next stake goes out.
+  ASSERT_EQ(l.RoundStep(id, "blackjack", "dealt", "", 1200, 1000, "end and deal", &balance), LedgerResult::Ok);
+  EXPECT_EQ(balance, 300);
+  ASSERT_TRUE(l.SavedRound(id, "blackjack", &saved));
+  EXPECT_EQ(saved, "") << "an empty state forgets the round";
+  EXPECT_TRUE(l.Totals().balanced);
+  EXPECT_EQ(l.Movements(id, 10).size(), 4u);
+}
+
 // Through HTTP, as the client frames its steps.
 struct BlackjackServer {
   explicit BlackjackServer(std::vector<int> shoe = {}, ServerOptions o = {}) : t(WithShoe(std::move(o), shoe)) {}
