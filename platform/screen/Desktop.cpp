@@ -92,12 +92,8 @@ void Start() {
   StartAutomation();
 }
 
-RECT Inter(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (r.right <= r.left || r.bottom <= r.top) return RECT{};
-  return r;
-}
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+RECT Inter(const RECT& a, const RECT& b) { return gfx::Intersect(a, b); }
+bool Empty(const RECT& r) { return gfx::IsEmpty(r); }
 
 void Compose(const std::vector<Layer>& layers, const RECT& area) {
   Desktop& d = D();
@@ -141,8 +137,7 @@ void Simplify(std::vector<RECT>& list) {
     for (std::size_t i = 0; i < list.size() && !merged; ++i)
       for (std::size_t j = i + 1; j < list.size(); ++j) {
         if (!Empty(Inter(list[i], list[j]))) {
-          list[i] = RECT{std::min(list[i].left, list[j].left), std::min(list[i].top, list[j].top),
-                         std::max(list[i].right, list[j].right), std::max(list[i].bottom, list[j].bottom)};
+          list[i] = gfx::Union(list[i], list[j]);
           list.erase(list.begin() + std::ptrdiff_t(j));
           merged = true;
           break;
@@ -151,9 +146,7 @@ void Simplify(std::vector<RECT>& list) {
   }
   if (list.size() > 32) {
     RECT all = list[0];
-    for (const RECT& r : list)
-      all = RECT{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
-                 std::max(all.bottom, r.bottom)};
+    for (const RECT& r : list) all = gfx::Union(all, r);
     list.assign(1, all);
   }
 }

@@ -21,20 +21,9 @@ HCURSOR g_shownCursor = nullptr;
 bool g_shownCursorVisible = true;
 bool g_cursorKnown = false;
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Inter(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (Empty(r)) return RECT{};
-  return r;
-}
-
-RECT Uni(const RECT& a, const RECT& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
+bool Empty(const RECT& r) { return gfx::IsEmpty(r); }
+RECT Inter(const RECT& a, const RECT& b) { return gfx::Intersect(a, b); }
+RECT Uni(const RECT& a, const RECT& b) { return gfx::Union(a, b); }
 
 // Cuts `hole` out of every rectangle of the list.
 void Subtract(std::vector<RECT>& list, const RECT& hole) {

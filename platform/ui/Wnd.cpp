@@ -510,23 +510,21 @@ void CWnd::MapWindowPoints(CWnd* to, LPRECT rect) const {
 }
 DWORD CWnd::GetStyle() const { return DWORD(::GetWindowLongPtr(m_hWnd, GWL_STYLE)); }
 DWORD CWnd::GetExStyle() const { return DWORD(::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE)); }
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
-  if (!Get(m_hWnd)) return FALSE;
-  DWORD old = GetStyle();
+namespace {
+BOOL ChangeStyle(HWND hwnd, int index, DWORD remove, DWORD add, UINT flags) {
+  if (!Get(hwnd)) return FALSE;
+  DWORD old = DWORD(::GetWindowLongPtr(hwnd, index));
   DWORD next = (old & ~remove) | add;
   if (next == old) return FALSE;
-  ::SetWindowLongPtr(m_hWnd, GWL_STYLE, LONG_PTR(next));
-  if (flags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+  ::SetWindowLongPtr(hwnd, index, LONG_PTR(next));
+  if (flags) ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
   return TRUE;
 }
+}  // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) { return ChangeStyle(m_hWnd, GWL_STYLE, remove, add, flags); }
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
-  if (!Get(m_hWnd)) return FALSE;
-  DWORD old = GetExStyle();
-  DWORD next = (old & ~remove) | add;
-  if (next == old) return FALSE;
-  ::SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, LONG_PTR(next));
-  if (flags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
-  return TRUE;
+  return ChangeStyle(m_hWnd, GWL_EXSTYLE, remove, add, flags);
 }
 
 // ---- Text ----
