@@ -211,8 +211,8 @@ class Runner {
     } else if (c == "type") {
       if (w.size() != 2 || !IsText(w[1])) Syntax(s, "type takes one \"text\"");
       for (char ch : TextOf(w[1])) {
-        UINT vk;
-        bool shift;
+        UINT vk = 0;
+        bool shift = false;
         if (!KeyForChar(ch, &vk, &shift)) Syntax(s, "the text has a character no key types");
       }
     } else if (c == "screenshot" || c == "dump") {
@@ -262,7 +262,7 @@ class Runner {
       std::size_t plus = word.find('+', start);
       if (plus == start && plus + 1 == word.size()) plus = std::string::npos;  // "+" itself
       std::string part = word.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
-      UINT vk;
+      UINT vk = 0;
       if (!KeyByName(part, &vk)) return false;
       keys->push_back(vk);
       if (plus == std::string::npos) break;
@@ -396,8 +396,8 @@ class Runner {
     }
     if (c == "type") {
       for (char ch : TextOf(w[1])) {
-        UINT vk;
-        bool shift;
+        UINT vk = 0;
+        bool shift = false;
         KeyForChar(ch, &vk, &shift);
         if (shift) Key(VK_SHIFT, true);
         Key(vk, true);
