@@ -1,0 +1,46 @@
+#pragma once
+// One side of a card table: one or more hands side by side, each with its total above it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "games/framework/CardObject.h"
+#include "games/framework/FrameworkLogic.h"
+#include "games/framework/TableWnd.h"
+
+class CCardHandWnd : public casino::framework::CTableWnd {
+ public:
+  CCardHandWnd();
+
+  BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
+  void AddCard(const CCardObject& card);
+  void SetCard(int index, const CCardObject& card);
+  void ReplaceLastCard(const CCardObject& card);
+  void SplitHand();
+  void SetCurrentHand(int hand);
+  int GetCurrentHand() const { return m_nCurrentHand; }
+  int GetHandCount() const { return m_nHands; }
+  const std::vector<CCardObject>& Hand(int i) const { return m_Hands[size_t(i)]; }
+  const RECT& HandRect(int i) const { return m_Rects[size_t(i)]; }
+  void DrawHands();
+  void EraseHands();
+  void Reset();
+
+  // The game's rule for a hand's total text (blackjack: Part of its rules).
+  std::function<std::string(const std::vector<CCardObject>&)> m_fnTotal;
+  int m_nRoundBet = 0;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs) override;
+
+ private:
+  void DrawCard(int x, int y, const CCardObject& card);
+  void LayOut();
+
+  std::vector<std::vector<CCardObject>> m_Hands;
+  std::vector<RECT> m_Rects;
+  int m_nHands = 1;
+  int m_nCurrentHand = 0;
+  CDibBitmap m_Cards;
+  CDibBitmap m_CardBack;
+};

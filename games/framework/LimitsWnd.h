@@ -1,0 +1,23 @@
+#pragma once
+// The plaque with the table minimum and maximum in a digit font.
+#include <string>
+
+#include "games/framework/FrameworkLogic.h"
+#include "games/framework/TableWnd.h"
+
+class CLimitsWnd : public casino::framework::CTableWnd {
+ public:
+  explicit CLimitsWnd(const casino::framework::LimitsBuild& build = casino::framework::kBlackjackLimits,
+                      const char* caption = "Ombrel Score Window")
+      : m_build(build), m_strCaption(caption) {}
+
+  BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
+  void SetLimits(int minimum, int maximum);
+  void DrawDigits(const std::string& text, int x, int y);
+
+ private:
+  casino::framework::LimitsBuild m_build;
+  std::string m_strCaption;
+  CDibBitmap m_Font;
+  int m_nGlyphWidth = 0;
+};
