@@ -67,6 +67,8 @@ int CMainFrame::OpenGame(int index, int noDissolve) {
   m_pGameControl->MoveWindow(m_rcPlay.left, m_rcPlay.top, 800, 600);
   m_pGameControl->Invalidate();
 
+  m_Block.dwMagic = kGameStartMagic;
+  m_Block.cbSize = sizeof(GameStartBlock);
   m_Block.pApp = &theApp;
   m_Block.bEstablished = m_nConnectResult == 0 ? 1 : 0;
   m_Block.pMultimedia = g_pMultimedia;
@@ -75,7 +77,7 @@ int CMainFrame::OpenGame(int index, int noDissolve) {
   m_Block.pCCIDObj = g_pIdentity;
   m_Block.pGameRecord = record;
   m_Block.pChat = g_pChat;
-  m_pGameControl->SendMessage(WM_GAME_START, GAME_START_GUARD, reinterpret_cast<LPARAM>(&m_Block));
+  m_pGameControl->SendMessage(WM_GAME_START, kGameStartGuard, reinterpret_cast<LPARAM>(&m_Block));
   return 1;
 }
 

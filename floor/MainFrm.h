@@ -48,7 +48,7 @@ class CMainFrame : public CWnd {
   int m_nPaletteMode = 0;
   int m_nOrigin = 1;
   int m_nConnectResult = 2;
-  GameStartBlock m_Block{};
+  GameStartBlock m_Block;
   CWnd* m_pGameControl = nullptr;
   RECT m_rcPlay{0, 0, 800, 600};
   CGameChooserWnd* m_pGameChooser = nullptr;

@@ -28,8 +28,9 @@ class CFloorTestCtrl : public COleControl {
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_GAME_START) {
-      if (wParam != GAME_START_GUARD || !lParam) return 0;
+      if (wParam != kGameStartGuard || !lParam) return 0;
       auto* block = reinterpret_cast<GameStartBlock*>(lParam);
+      if (block->dwMagic != kGameStartMagic || block->cbSize != sizeof(GameStartBlock)) return 0;
       char text[64];
       std::snprintf(text, sizeof text, "Test game %d", block->bEstablished);
       SetWindowText(text);
