@@ -508,8 +508,6 @@ BOOL DestroyWindow(HWND hwnd) {
         if (ReallyVisible(it->get()) && !(*it)->destroying) next = it->get();
       if (next) SetActiveWindow(next->handle);
     }
-    platform::screen::Layer none;
-    (void)none;
   }
   return TRUE;
 }
