@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include "Host.h"
+#include "platform/media/Media.h"
+#include "services/ClientBackground.h"
 #include "services/ClientMessage.h"
+#include "services/ClientMultimedia.h"
 #include "services/ClientMoney.h"
 #include "services/ClientStack.h"
 #include "services/DibBitmapButton.h"
+#include "services/Globals.h"
 
 // The common pack's binding class: joining puts the pack into the chain (digits, cursor).
 class __attribute__((visibility("default"))) CInitD {
@@ -112,4 +116,58 @@ TEST(Shots, TableWithButtonsMoneyMessageAndChips) {
   EXPECT_EQ(ScreenPixel(5, 531), RGB(0, 0, 0));
   buttons[2].Deactivate();
   table.DestroyWindow();
+}
+
+TEST(Shots, ResourcePicturesThroughTheChain) {
+  CInitD bind(1);
+  CClientBackground digits(288);
+  EXPECT_GT(digits.Width(), 0u);
+  EXPECT_GT(digits.Height(), 0u);
+  ASSERT_NE(digits.Bitmap(), nullptr);
+  EXPECT_EQ(digits.Bitmap()->Width(), digits.Width());
+  EXPECT_NE(digits.Bitmap()->Bits(), nullptr);
+  CClientBackground none(4321);
+  EXPECT_EQ(none.Width(), 0u);
+  EXPECT_EQ(none.Height(), 0u);
+}
+
+TEST(Shots, ButtonSoundsOnHoverOrOnRelease) {
+  const char* dir = std::getenv("CASINO_DIR");
+  ASSERT_TRUE(dir);
+  ASSERT_EQ(chdir(dir), 0);
+  CInitD bind(1);
+  CClientMultimedia mm;
+  SetGlobalClasses(nullptr, &mm, nullptr, nullptr, nullptr);
+  Host host;
+  ASSERT_TRUE(host.Open(0, 0, 300, 100));
+  CDibBitmapButton onHover, onClick;
+  ASSERT_TRUE(onHover.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 11, 11), &host, 1));
+  ASSERT_TRUE(onClick.Create("", WS_CHILD | WS_VISIBLE, CRect(150, 10, 151, 11), &host, 2));
+  ASSERT_TRUE(onHover.LoadButton("Bitmaps\\Shared\\Toolbar\\Buy.bmp", 15, 166, 0));
+  ASSERT_TRUE(onClick.LoadButton("Bitmaps\\Shared\\Toolbar\\Exit.bmp", 15, 166, 1));
+  onHover.SizeToContent();
+  onClick.SizeToContent();
+  Drain();
+  auto playing = [] { return platform::media::CurrentEffect().playing; };
+  platform::ui::InjectMouseMove(15, 15);
+  Drain();
+  EXPECT_TRUE(playing());
+  mm.StopSound();
+  platform::ui::InjectMouseMove(155, 15);
+  Drain();
+  EXPECT_FALSE(playing());  // this one sounds on release only
+  platform::ui::InjectMouseButton(155, 15, VK_LBUTTON, true);
+  Drain();
+  EXPECT_FALSE(playing());
+  platform::ui::InjectMouseButton(155, 15, VK_LBUTTON, false);
+  Drain();
+  EXPECT_TRUE(playing());
+  mm.StopSound();
+  onClick.EnableWindow(FALSE);
+  onClick.EnableWindow(TRUE);  // under the pointer: hover, without the hover sound
+  Drain();
+  EXPECT_EQ(onClick.GetButtonState(), CDibBitmapButton::kHover);
+  EXPECT_FALSE(playing());
+  SetGlobalClasses(nullptr, nullptr, nullptr, nullptr, nullptr);
+  host.DestroyWindow();
 }
