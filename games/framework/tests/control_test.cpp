@@ -63,7 +63,7 @@ bool PumpUntil(F done, int milliseconds = 20000) {
   return true;
 }
 
-class Control : public ::testing::Test {
+class FwControl : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::registry::UseStore(platform::registry::NewMemoryStore());
@@ -131,7 +131,7 @@ class Control : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Control, RefusedStartChangesNothing) {
+TEST_F(FwControl, RefusedStartChangesNothing) {
   EXPECT_EQ(State().enabled, FALSE);  // disabled until the floor starts the game
   GameStartBlock stray = block;
   stray.dwMagic = 0;
@@ -150,7 +150,7 @@ TEST_F(Control, RefusedStartChangesNothing) {
   EXPECT_EQ(State().enabled, FALSE);
 }
 
-TEST_F(Control, StartWithTheEstablishDialogCancelled) {
+TEST_F(FwControl, StartWithTheEstablishDialogCancelled) {
   int establishRuns = 0, loginRuns = 0;
   AccountDialogs d;
   d.establish = [&] {
@@ -173,7 +173,7 @@ TEST_F(Control, StartWithTheEstablishDialogCancelled) {
   EXPECT_EQ(frame.closeRequests, 0);
 }
 
-TEST_F(Control, StartConnectedLogsInAndSplitsTheBalance) {
+TEST_F(FwControl, StartConnectedLogsInAndSplitsTheBalance) {
   settings->SetSetting("Misc", "LastUser", "ann", 0);
   settings->SetSetting("User_ann", "Chip1", 3);
   settings->SetSetting("User_ann", "Chip5", 0);
@@ -228,7 +228,7 @@ TEST_F(Control, StartConnectedLogsInAndSplitsTheBalance) {
   EXPECT_EQ(tens, 2);
 }
 
-TEST_F(Control, FloorWithoutANameGetsTheControlClosed) {
+TEST_F(FwControl, FloorWithoutANameGetsTheControlClosed) {
   app.m_pszAppName = nullptr;
   Start();
   EXPECT_EQ(frame.boxes, 1);
@@ -237,7 +237,7 @@ TEST_F(Control, FloorWithoutANameGetsTheControlClosed) {
   EXPECT_EQ(State().enabled, FALSE);
 }
 
-TEST_F(Control, EscAndControlEAskTheFloorToClose) {
+TEST_F(FwControl, EscAndControlEAskTheFloorToClose) {
   Start();
   EXPECT_EQ(site.SendMessage(kAskKey, VK_ESCAPE, 0), 1);
   Pump(50);
@@ -254,7 +254,7 @@ TEST_F(Control, EscAndControlEAskTheFloorToClose) {
   EXPECT_EQ(frame.closeRequests, 2);
 }
 
-TEST_F(Control, ARoundStepPostsItsResultAfterTheAnimation) {
+TEST_F(FwControl, ARoundStepPostsItsResultAfterTheAnimation) {
   Start();
   ASSERT_EQ(site.SendMessage(kAskStartStep, 0, 0), 1);
   EXPECT_EQ(site.SendMessage(kAskStartStep, 0, 0), 0);  // one step at a time
@@ -269,7 +269,7 @@ TEST_F(Control, ARoundStepPostsItsResultAfterTheAnimation) {
   EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_SETTINGS)));
 }
 
-TEST_F(Control, ClosingWithAStepWaitingStopsItsThread) {
+TEST_F(FwControl, ClosingWithAStepWaitingStopsItsThread) {
   Start();
   ASSERT_EQ(site.SendMessage(kAskStartStep, 0, 0), 1);
   Pump(150);

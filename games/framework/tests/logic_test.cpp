@@ -37,7 +37,7 @@ struct BlockFixture {
 
 }  // namespace
 
-TEST(GameStart, AcceptsOnlyAWholeBlockOfThisProcess) {
+TEST(FwGameStart, AcceptsOnlyAWholeBlockOfThisProcess) {
   {
     BlockFixture f;
     EXPECT_EQ(f.Check(), StartCheck::Accepted);
@@ -69,7 +69,7 @@ TEST(GameStart, AcceptsOnlyAWholeBlockOfThisProcess) {
   }
 }
 
-TEST(Toolbar, LayoutFromText) {
+TEST(FwToolbar, LayoutFromText) {
   ToolbarLayout l = ParseToolbarLayout("570,0,74,296,373,449,668,736,525");
   EXPECT_EQ(l.top, 570);
   int expected[8] = {0, 74, 296, 373, 449, 668, 736, 525};
@@ -86,14 +86,14 @@ TEST(Toolbar, LayoutFromText) {
   EXPECT_EQ(ParseToolbarLayout("").top, 0);
 }
 
-TEST(Toolbar, FriendOfferedOnlyForARealValue) {
+TEST(FwToolbar, FriendOfferedOnlyForARealValue) {
   EXPECT_TRUE(FriendOffered(std::string("1")));
   EXPECT_FALSE(FriendOffered(std::string("-1")));
   EXPECT_FALSE(FriendOffered(std::string("")));
   EXPECT_FALSE(FriendOffered(std::nullopt));
 }
 
-TEST(Keys, ControlLetters) {
+TEST(FwKeys, ControlLetters) {
   std::map<char, int> expected = {{'B', ID_TOOLBAR_BUY},      {'C', ID_TOOLBAR_CONTACT}, {'E', ID_TOOLBAR_EXIT},
                                   {'F', ID_TOOLBAR_FRIEND},   {'L', ID_TOOLBAR_LOGIN},   {'O', ID_TOOLBAR_CASHOUT},
                                   {'R', ID_TOOLBAR_RULES},    {'S', ID_TOOLBAR_SETTINGS}};
@@ -103,7 +103,7 @@ TEST(Keys, ControlLetters) {
   }
 }
 
-TEST(Limits, DollarsAndCents) {
+TEST(FwLimits, DollarsAndCents) {
   EXPECT_EQ(ParseLimitDollars("5"), 5);
   EXPECT_EQ(ParseLimitDollars(" 100"), 100);
   EXPECT_EQ(ParseLimitDollars("x"), std::nullopt);
@@ -115,7 +115,7 @@ TEST(Limits, DollarsAndCents) {
   for (const auto& c : cents) EXPECT_EQ(ParseLimitCents(c.text), c.cents) << c.text;
 }
 
-TEST(Chips, AddAndTake) {
+TEST(FwChips, AddAndTake) {
   ChipCounts c;
   AddChips(c, 38);
   EXPECT_EQ(c, (ChipCounts{3, 1, 3, 0}));
@@ -155,7 +155,7 @@ TEST(Chips, AddAndTake) {
   }
 }
 
-TEST(Chips, LoginSplit) {
+TEST(FwChips, LoginSplit) {
   struct Case {
     const char* what;
     int balance;
@@ -175,7 +175,7 @@ TEST(Chips, LoginSplit) {
   for (const Case& c : cases) EXPECT_EQ(LoginChips(c.balance, c.saved, c.values), c.expected) << c.what;
 }
 
-TEST(Chips, WhereChipsGoBack) {
+TEST(FwChips, WhereChipsGoBack) {
   EXPECT_EQ(ReturnStackFor(-4), 3);
   EXPECT_EQ(ReturnStackFor(20), 2);
   EXPECT_EQ(ReturnStackFor(15), 1);
@@ -194,7 +194,7 @@ TEST(Chips, WhereChipsGoBack) {
   EXPECT_EQ(CutPick(1500, 1, true), 1500);
 }
 
-TEST(Chips, Labels) {
+TEST(FwChips, Labels) {
   struct {
     int amount;
     const char* digits;
@@ -208,7 +208,7 @@ TEST(Chips, Labels) {
   }
 }
 
-TEST(Field, SpotTableAndBets) {
+TEST(FwField, SpotTableAndBets) {
   EXPECT_EQ(SpotCount(kBlackjackSpots), 1);
   EXPECT_EQ(SpotHitTest(kBlackjackSpots, 0, 0), 0);
   EXPECT_EQ(SpotHitTest(kBlackjackSpots, 58, 72), 0);  // edges belong to the spot
@@ -233,7 +233,7 @@ TEST(Field, SpotTableAndBets) {
   EXPECT_EQ(CheckAddToSpot(2, 5), PlaceResult::WrongKind);
 }
 
-TEST(LimitsPlaque, Digits) {
+TEST(FwLimitsPlaque, Digits) {
   auto five = LayoutDigits(LimitText(kBlackjackLimits.minAt.x ? 5 : 0), kBlackjackLimits.minAt.x, 6);
   ASSERT_EQ(five.size(), 1u);
   EXPECT_EQ(five[0].x, 60);
@@ -248,7 +248,7 @@ TEST(LimitsPlaque, Digits) {
   EXPECT_EQ(blank[2].x, 14);
 }
 
-TEST(Hands, Layout) {
+TEST(FwHands, Layout) {
   HandLayout five = LayOutHand({0, 0, 254, 98}, 5, 1);
   EXPECT_EQ(five.gap, -16);
   EXPECT_EQ(five.offset, 29);
@@ -279,7 +279,7 @@ TEST(Hands, Layout) {
   EXPECT_EQ(HandTotalColour("7/17"), RGB(255, 255, 0));
 }
 
-TEST(Flight, StepsEndOnTheTarget) {
+TEST(FwFlight, StepsEndOnTheTarget) {
   auto still = FlightPath({40, 40}, {40, 40}, 12);
   ASSERT_EQ(still.size(), 1u);
   EXPECT_EQ(still[0].x, 40);
@@ -300,7 +300,7 @@ TEST(Flight, StepsEndOnTheTarget) {
   EXPECT_EQ(FlightPath({0, 0}, {5, 0}, 0).back().x, 5);  // a zero step still arrives
 }
 
-TEST(Shoe, OrderFromASeed) {
+TEST(FwShoe, OrderFromASeed) {
   CShoe a;
   for (int i = 0; i < CShoe::kCards; ++i) EXPECT_EQ(a.Cards()[i], i % 52 + 1);
   platform::base::srand(77);
@@ -330,7 +330,7 @@ TEST(Shoe, OrderFromASeed) {
 
 #include "games/framework/TableModel.h"
 
-TEST(Table, DragFromRackToSpotAndBackWithinTheMaximum) {
+TEST(FwTable, DragFromRackToSpotAndBackWithinTheMaximum) {
   ChipRack rack;
   rack.SetChipCounts(4, 2, 3, 10, 0);
   BetField field;

@@ -116,7 +116,7 @@ std::shared_ptr<RoundStep> MakeStep(std::shared_ptr<FakeNetwork> net, Posts& pos
 
 }  // namespace
 
-TEST(RoundStep, ResultCodeForEachReply) {
+TEST(FwRoundStep, ResultCodeForEachReply) {
   struct Case {
     const char* what;
     std::vector<FakeNetwork::Answer> answers;
@@ -156,7 +156,7 @@ TEST(RoundStep, ResultCodeForEachReply) {
   }
 }
 
-TEST(RoundStep, FreeRoundSendsNothingAndGameJudgeMayRefuse) {
+TEST(FwRoundStep, FreeRoundSendsNothingAndGameJudgeMayRefuse) {
   auto net = std::make_shared<FakeNetwork>();
   Posts posts;
   auto step = MakeStep(net, posts);
@@ -180,7 +180,7 @@ TEST(RoundStep, FreeRoundSendsNothingAndGameJudgeMayRefuse) {
   EXPECT_EQ(checked->reply, "iOk=1&iCard=99");  // the step's own copy for the UI
 }
 
-TEST(RoundWorker, JudgedOnlyAfterTheAnimation) {
+TEST(FwRoundWorker, JudgedOnlyAfterTheAnimation) {
   auto net = std::make_shared<FakeNetwork>();
   net->answers.push_back({true, "iOk=1"});
   Posts posts;
@@ -199,7 +199,7 @@ TEST(RoundWorker, JudgedOnlyAfterTheAnimation) {
   EXPECT_FALSE(worker.Running());
 }
 
-TEST(RoundWorker, StopDuringTheWaitPostsNothing) {
+TEST(FwRoundWorker, StopDuringTheWaitPostsNothing) {
   auto net = std::make_shared<FakeNetwork>();
   net->answers.push_back({true, "iOk=1"});
   Posts posts;
@@ -213,7 +213,7 @@ TEST(RoundWorker, StopDuringTheWaitPostsNothing) {
   EXPECT_EQ(step->abort.load(), 1);
 }
 
-TEST(RoundWorker, StopDuringTheRequestCancelsIt) {
+TEST(FwRoundWorker, StopDuringTheRequestCancelsIt) {
   auto net = std::make_shared<FakeNetwork>();
   net->answers.push_back({false, "", true});
   Posts posts;
@@ -234,7 +234,7 @@ TEST(RoundWorker, StopDuringTheRequestCancelsIt) {
   EXPECT_EQ(posts.Count(), 0u);
 }
 
-TEST(RoundWorker, StopDuringTheRetryQuestionNeverResends) {
+TEST(FwRoundWorker, StopDuringTheRetryQuestionNeverResends) {
   auto net = std::make_shared<FakeNetwork>();
   net->answers.push_back({false, ""});
   net->answers.push_back({true, "iOk=1"});
@@ -256,7 +256,7 @@ TEST(RoundWorker, StopDuringTheRetryQuestionNeverResends) {
   EXPECT_EQ(posts.Count(), 0u);
 }
 
-TEST(RoundWorker, AThreadPastItsTimeIsLeftWithItsOwnState) {
+TEST(FwRoundWorker, AThreadPastItsTimeIsLeftWithItsOwnState) {
   int before = platform::base::RunningThreadCount();
   auto net = std::make_shared<FakeNetwork>();
   net->answers.push_back({false, "", true, true});

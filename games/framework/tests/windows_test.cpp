@@ -14,7 +14,7 @@ using namespace casino::framework;
 
 namespace {
 
-class Windows : public ::testing::Test {
+class FwWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* dir = std::getenv("CASINO_DIR");
@@ -46,7 +46,7 @@ class Windows : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Windows, LimitsPlaqueRestoresItsBoxBeforeDrawing) {
+TEST_F(FwWindows, LimitsPlaqueRestoresItsBoxBeforeDrawing) {
   CLimitsWnd once, twice;
   ASSERT_TRUE(once.Create(&frame, 0, 0, 67, 46, &table));
   ASSERT_TRUE(twice.Create(&frame, 0, 0, 67, 46, &table));
@@ -61,7 +61,7 @@ TEST_F(Windows, LimitsPlaqueRestoresItsBoxBeforeDrawing) {
   twice.DestroyWindow();
 }
 
-TEST_F(Windows, CardHandDrawsFacesAndBacks) {
+TEST_F(FwWindows, CardHandDrawsFacesAndBacks) {
   CCardHandWnd hand;
   ASSERT_TRUE(hand.Create(&frame, 0, 0, 254, 98, &table));
   hand.AddCard(CCardObject(0, 1));
@@ -88,4 +88,60 @@ TEST_F(Windows, CardHandDrawsFacesAndBacks) {
   EXPECT_EQ(hand.GetHandCount(), 1);
   EXPECT_TRUE(hand.Hand(0).empty());
   hand.DestroyWindow();
+}
+
+#include "games/framework/FieldWnd.h"
+#include "games/framework/GameStartBlock.h"
+
+namespace {
+// The control side of the field: what it posts and sends.
+class Recorder : public CWnd {
+ public:
+  std::vector<std::pair<UINT, LPARAM>> got;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_BET_CHANGED) got.emplace_back(UINT(wParam), lParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == CN_PICKUP_CHIPS) got.emplace_back(0x408, short(LOWORD(wParam)));
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+void PumpAll() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+}  // namespace
+
+TEST_F(FwWindows, FieldPlacesWithinTheMaximumAndGivesChipsBack) {
+  Recorder control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.m_hWnd, nullptr));
+  CFieldWnd field;
+  ASSERT_EQ(field.Create(&control, 100, 100, 200, 200, &table), 1);
+  field.SetChipsWindow(control.m_hWnd);
+  int warnings = 0;
+  field.m_fnWarn = [&](const std::string&) { ++warnings; };
+  field.SetMaxBet(25);
+  EXPECT_EQ(field.PlaceBet(0, nullptr, 20), 1);
+  EXPECT_EQ(field.PlaceBet(0, nullptr, 6), 0);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(field.PlaceBet(0, nullptr, 5), 1);
+  EXPECT_EQ(field.GetTotalBet(), 25);
+  EXPECT_FALSE(SameArea(field.BackBuffer(), 0, 0, field.CleanCopy(), 0, 0, 58, 72));  // a chip is drawn
+  field.SetBetState(1);
+  EXPECT_EQ(field.PlaceBet(0, nullptr, -5), 0);
+  PumpAll();
+  ASSERT_EQ(control.got.size(), 2u);
+  EXPECT_EQ(control.got[1], (std::pair<UINT, LPARAM>(0, 5)));
+
+  control.got.clear();
+  field.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(28, 42));
+  PumpAll();
+  EXPECT_EQ(field.GetTotalBet(), 0);
+  ASSERT_EQ(control.got.size(), 2u);
+  EXPECT_EQ(control.got[0], (std::pair<UINT, LPARAM>(1, 25)));      // sent at once
+  EXPECT_EQ(control.got[1], (std::pair<UINT, LPARAM>(0x408, 25)));  // posted to the rack
+  EXPECT_TRUE(SameArea(field.BackBuffer(), 0, 0, field.CleanCopy(), 0, 0, 100, 100));
+  field.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(28, 42));  // an empty spot: nothing
+  PumpAll();
+  EXPECT_EQ(control.got.size(), 2u);
+  field.DestroyWindow();
+  control.DestroyWindow();
 }

@@ -1,0 +1,127 @@
+#include "games/framework/FieldWnd.h"
+
+#include <cstdlib>
+
+#include "games/framework/GameStartBlock.h"
+#include "platform/res/Resources.h"
+#include "services/ClientMultimedia.h"
+#include "services/Globals.h"
+
+using namespace casino::framework;
+
+namespace casino::framework {
+
+bool MakeChipPicture(CDibBitmap& out, int amount) {
+  CDibBitmap chip, font;
+  if (!chip.LoadBitmapA("Bitmaps//Shared//Chips//ChipGeneric.bmp")) return false;
+  if (!font.LoadBitmapA("Bitmaps//Shared//Fonts//symb6_yi.bmp")) return false;
+  int w = int(chip.Width()), h = int(chip.Height());
+  if (!out.CreateCompatibleBitmap(w, h, &chip)) return false;
+  out.DirectMaskBlt(0, 0, w, h, &chip, 0, 0, kPlainCopy);
+  ChipLabel label = ChipLabelFor(amount);
+  int glyph = int(font.Width()) / 10;
+  int x = label.firstX;
+  for (char c : label.digits) {
+    BlitDib(out, x, 6, glyph, int(font.Height()), font, (c - '0') * glyph, 0, SRCCOPY);
+    x += 6;
+  }
+  return true;
+}
+
+}  // namespace casino::framework
+
+CFieldWnd::CFieldWnd(const SpotRecord* table, const char* caption) : m_Model(table), m_strCaption(caption) {
+  m_Chips.resize(m_Model.Spots().size());
+}
+
+BOOL CFieldWnd::Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background) {
+  return CreateTableWnd(control, RECT{left, top, right, bottom}, background, m_strCaption.c_str()) ? 1 : 0;
+}
+
+RECT CFieldWnd::ChipRect(int spot) const {
+  const SpotRecord& s = m_Model.Spots()[size_t(spot)];
+  const CDibBitmap* chip = m_Chips[size_t(spot)].get();
+  int w = chip ? int(const_cast<CDibBitmap*>(chip)->Width()) : 0;
+  int h = chip ? int(const_cast<CDibBitmap*>(chip)->Height()) : 0;
+  return RECT{s.chipX - w / 2, s.chipY - h / 2, s.chipX - w / 2 + w, s.chipY - h / 2 + h};
+}
+
+void CFieldWnd::DrawSpot(int spot) {
+  CDibBitmap* chip = m_Chips[size_t(spot)].get();
+  if (!chip) return;
+  RECT r = ChipRect(spot);
+  m_Back.DirectMaskBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, chip, 0, 0, 0x000000);
+  if (m_hWnd) InvalidateRect(&r, FALSE);
+}
+
+bool CFieldWnd::Draw(int spot, int amount) {
+  auto picture = std::make_unique<CDibBitmap>();
+  int total = std::abs(m_Model.GetSpotAmount(spot) + amount);
+  if (!MakeChipPicture(*picture, total)) return false;
+  m_Chips[size_t(spot)] = std::move(picture);
+  DrawSpot(spot);
+  return true;
+}
+
+int CFieldWnd::PlaceBet(int spot, void*, int amount) {
+  if (spot < 0 || spot >= SpotCount(m_Model.Spots().data())) return 0;
+  PlaceResult check = CheckPlaceBet(m_Model.GetBetState(), m_Model.GetTotalBet(), amount, m_Model.GetMaxBet());
+  if (check == PlaceResult::OverMaximum) {
+    CString text;
+    std::string format;
+    platform::res::LoadText(10008, format);
+    text.Format(format.c_str(), double(m_Model.GetMaxBet()));
+    if (m_fnWarn) m_fnWarn(text.str());
+    return 0;
+  }
+  if (check != PlaceResult::Placed) return 0;
+  // The picture may be missing on a stripped installation; the bet still counts.
+  Draw(spot, amount);
+  m_Model.PlaceBet(spot, amount);
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(208, 0, 1);
+  if (m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, LPARAM(amount));
+  return 1;
+}
+
+int CFieldWnd::AddToSpot(int spot, void*, int amount, int silent) {
+  if (spot < 0 || spot >= SpotCount(m_Model.Spots().data())) return 0;
+  if (CheckAddToSpot(m_Model.GetBetState(), amount) != PlaceResult::Placed) return 0;
+  Draw(spot, amount);
+  m_Model.AddToSpot(spot, amount);
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(208, 0, 1);
+  if (!silent && m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, LPARAM(amount));
+  return 1;
+}
+
+void CFieldWnd::ClearBets() {
+  m_Model.ClearBets();
+  for (auto& c : m_Chips) c.reset();
+  const int w = m_rcWindow.right - m_rcWindow.left, h = m_rcWindow.bottom - m_rcWindow.top;
+  Restore(RECT{0, 0, w, h});
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CFieldWnd::OnLButtonDown(UINT, CPoint point) {
+  if (m_pParent && m_pParent->m_hWnd) {
+    HWND top = m_pParent->m_hWnd;
+    while (HWND up = ::GetParent(top)) top = up;
+    ::SetActiveWindow(top);
+  }
+  if (m_Model.GetBetState() == 0) return;
+  int spot = m_Model.HitTest(point.x, point.y);
+  if (spot < 0 || m_Model.GetSpotAmount(spot) == 0) return;
+  if (m_Chips[size_t(spot)]) Restore(ChipRect(spot));
+  m_Chips[size_t(spot)].reset();
+  int old = m_Model.TakeBack(spot);
+  // Neighbouring chips may overlap the one taken away.
+  int n = SpotCount(m_Model.Spots().data());
+  if (spot > 0) DrawSpot(spot - 1);
+  if (spot + 1 < n) DrawSpot(spot + 1);
+  Invalidate(FALSE);
+  UpdateWindow();
+  if (m_hChips) {
+    ::PostMessage(m_hChips, WM_COMMAND, MAKEWPARAM(WORD(short(old)), CN_PICKUP_CHIPS),
+                  MAKELPARAM(WORD(point.x), WORD(point.y)));
+  }
+  if (m_pParent && m_pParent->m_hWnd) ::SendMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 1, LPARAM(old));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The betting field: the spots chips are laid on, each showing one chip with its total.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/framework/TableModel.h"
+#include "games/framework/TableWnd.h"
+
+#define CN_PICKUP_CHIPS 0x408
+
+namespace casino::framework {
+// The chip picture with an amount written on it (the chip and digit pictures of the rack).
+bool MakeChipPicture(CDibBitmap& out, int amount);
+}  // namespace casino::framework
+
+class CFieldWnd : public casino::framework::CTableWnd {
+ public:
+  explicit CFieldWnd(const casino::framework::SpotRecord* table = casino::framework::kBlackjackSpots,
+                     const char* caption = "Ombrel Field Window");
+
+  BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
+  void SetMaxBet(int dollars) { m_Model.SetMaxBet(dollars); }
+  int HitTest(int x, int y) const { return m_Model.HitTest(x, y); }
+  int GetBetState() const { return m_Model.GetBetState(); }
+  void SetBetState(int state) { m_Model.SetBetState(state); }
+  // Chips dropped by the player: 1 placed, 0 refused.
+  int PlaceBet(int spot, void* image, int amount);
+  // Chips the control adds itself (no maximum); WM_BET_CHANGED only when not silent.
+  int AddToSpot(int spot, void* image, int amount, int silent);
+  int GetTotalBet() const { return m_Model.GetTotalBet(); }
+  int GetSpotAmount(int spot) const { return m_Model.GetSpotAmount(spot); }
+  void ClearBets();
+  // The window the chips picked from a spot go to (the rack).
+  void SetChipsWindow(HWND chips) { m_hChips = chips; }
+  // Shows a warning on the table's message line (text 10008 with the maximum).
+  std::function<void(const std::string&)> m_fnWarn;
+
+ protected:
+  void OnLButtonDown(UINT flags, CPoint point) override;
+
+ private:
+  bool Draw(int spot, int amount);
+  void DrawSpot(int spot);
+  RECT ChipRect(int spot) const;
+
+  casino::framework::BetField m_Model;
+  std::vector<std::unique_ptr<CDibBitmap>> m_Chips;  // the picture each spot shows
+  std::string m_strCaption;
+  HWND m_hChips = nullptr;
+};
