@@ -79,9 +79,12 @@ bool LogIn(GameContext& ctx, Account& account, Reply& reply) {
 void Open(GameContext& ctx, Reply& reply) {
   Account a;
   if (!LogIn(ctx, a, reply)) return;
+  // Rounds left unfinished end first, so that the balance is all the player has.
+  std::string ended = ctx.loggedIn ? ctx.loggedIn(a.id) : "";
+  if (!ended.empty()) ctx.ledger.Get(a.id, &a);
   std::string conn = ctx.sessions.Open(a.id, a.name);
   reply.Int("iOk", 1)
-      .Text("sMsg", "Welcome, " + a.name + ".")
+      .Text("sMsg", "Welcome, " + a.name + "." + (ended.empty() ? "" : " " + ended))
       .Text("sConn", conn)
       .Int("iAmount", a.balance / 100)
       .Int("iCents", a.balance % 100)

@@ -3,6 +3,7 @@
 // every request it names, with the caller's checked session, the shared ledger, random source
 // and configuration. It decides the outcome on the server side: amounts are checked against the
 // balance and the table limits here, never taken from the client.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ class GameContext {
   Ledger& ledger;
   Sessions& sessions;
   const Config& config;
+  // Run by "open" once the password is right (the server sets it): every game ends what the
+  // player left unfinished and returns what to tell the player about it.
+  std::function<std::string(long long account)> loggedIn;
 
   // The session named by "sConn"; it must not have expired and, when the request names a user
   // ("sUsername"), must be that user's. Otherwise the reply becomes the refusal and the result
@@ -50,6 +54,14 @@ class GameModule {
   // Fills the reply ("iOk" and the game's variables). Called on the server's worker threads, at
   // the same time for different players: a module guards its own state.
   virtual void Handle(GameContext& ctx, Reply& reply) = 0;
+  // A player logs in: the client starts with an empty table, so a round of this game that the
+  // player left unfinished is ended now, before the balance is read. Returns a sentence for the
+  // player about it, or nothing.
+  virtual std::string LoggedIn(GameContext& ctx, long long account) {
+    (void)ctx;
+    (void)account;
+    return "";
+  }
 };
 
 // The card deck and random source every game draws from: Deck and RandomBelow (Random.h).

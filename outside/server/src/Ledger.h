@@ -77,7 +77,8 @@ class Ledger {
   // the stake of this step and saves the round's state, all in one transaction. The step applies
   // only while the saved state is still `before` (empty: no round saved), else Conflict, so two
   // requests of one player never both act on one state. `after` empty forgets the round.
-  // Winnings are paid before the stake is taken. Implemented in LedgerRounds.cpp.
+  // The stake must be covered by the balance before the winnings come in. Implemented in
+  // LedgerRounds.cpp.
   LedgerResult RoundStep(long long player, std::string_view game, std::string_view before,
                          std::string_view after, long long stake, long long win, std::string_view note,
                          long long* balance);

@@ -27,8 +27,9 @@ LedgerResult Ledger::RoundStep(long long player, std::string_view game, std::str
     sqlite3_reset(s);
     if (saved != before) r = LedgerResult::Conflict;
   }
-  if (r == LedgerResult::Ok && win > 0) r = MoveLocked(*c, kHouse, player, win, game, note, nullptr);
+  // The stake first: it must be covered before the cards it pays for are seen.
   if (r == LedgerResult::Ok && stake > 0) r = MoveLocked(*c, player, kHouse, stake, game, note, nullptr);
+  if (r == LedgerResult::Ok && win > 0) r = MoveLocked(*c, kHouse, player, win, game, note, nullptr);
   if (r == LedgerResult::Ok) {
     s = after.empty() ? c->Stmt("DELETE FROM rounds WHERE account = ?1 AND game = ?2")
                       : c->Stmt("INSERT OR REPLACE INTO rounds(account, game, state, at) VALUES (?1, ?2, ?3, ?4)");

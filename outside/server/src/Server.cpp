@@ -110,6 +110,14 @@ std::string CasinoServer::HandleRequest(std::string_view raw, std::string& what)
   if (q.handshake) return Refusal("Malformed query: no request").str();
   what = q.request;
   GameContext ctx(q, ledger_, *sessions_, config_);
+  ctx.loggedIn = [this, &ctx](long long account) {
+    std::string said;
+    for (auto& g : games_) {
+      std::string m = g->LoggedIn(ctx, account);
+      if (!m.empty()) said += (said.empty() ? "" : " ") + m;
+    }
+    return said;
+  };
   Reply reply;
   if (HandleAccountRequest(q.request, ctx, Base(), reply)) return reply.str();
   auto game = gameByRequest_.find(q.request);

@@ -282,9 +282,11 @@ TEST(BlackjackLedger, AStepAppliesOnlyToTheStateItWasComputedFrom) {
   std::string saved;
   ASSERT_TRUE(l.SavedRound(id, "blackjack", &saved));
   EXPECT_EQ(saved, "dealt");
-  // The winnings come in before the next stake goes out.
-  ASSERT_EQ(l.RoundStep(id, "blackjack", "dealt", "", 1200, 1000, "end and deal", &balance), LedgerResult::Ok);
-  EXPECT_EQ(balance, 300);
+  // A stake is covered before the step's winnings come in: a natural dealt on a bet the
+  // balance cannot pay does not pay for it.
+  EXPECT_EQ(l.RoundStep(id, "blackjack", "dealt", "", 1200, 3000, "deal", &balance), LedgerResult::Insufficient);
+  ASSERT_EQ(l.RoundStep(id, "blackjack", "dealt", "", 500, 1000, "double and end", &balance), LedgerResult::Ok);
+  EXPECT_EQ(balance, 1000);
   ASSERT_TRUE(l.SavedRound(id, "blackjack", &saved));
   EXPECT_EQ(saved, "") << "an empty state forgets the round";
   EXPECT_TRUE(l.Totals().balanced);
@@ -379,11 +381,25 @@ TEST(BlackjackServer, AStepSentAgainAfterALostReplyGetsTheSameReply) {
   EXPECT_EQ(s.Balance("erin"), after) << "paid once";
 }
 
-TEST(BlackjackServer, ARoundLeftByALostConnectionIsResumedAfterTheNextLogIn) {
+TEST(BlackjackServer, TheSameSessionPlaysOnAfterALostReply) {
+  BlackjackServer s({5, 10, 6, 7, 6});
+  ASSERT_TRUE(s.t.started) << s.t.error;
+  std::string conn = s.t.Player("fay", 5000);
+  s.Black(conn, "deal&iAmount=20");  // 5, 6 against 10 (hole 7)
+  Answer lost = s.t.server.Handle("/casino", Frame("black&sConn=" + conn + "&iStage=hit&iHand=1", s.t.encode()));
+  ASSERT_EQ(Pairs(lost.body)["iCp1"], "6");
+  // The client never saw the hit; the round goes on with it: 17 against 17 is a push.
+  auto stay = s.Black(conn, "stay&iHand=1");
+  EXPECT_EQ(stay["iCd1"], "7");
+  EXPECT_EQ(stay["sDbalance"], "20");
+  EXPECT_EQ(s.Balance("fay"), 5000);
+}
+
+TEST(BlackjackServer, ARoundLeftByALostConnectionEndsAtTheNextLogIn) {
   TempDir keep;
   ServerOptions o;
   o.db = keep.path + "/ledger.db";
-  o.testShoe = {5, 10, 6, 7, 4, 9, 3};
+  o.testShoe = {10, 10, 9, 7};
   std::string conn;
   {
     ServerOptions dropping = o;
@@ -393,34 +409,32 @@ TEST(BlackjackServer, ARoundLeftByALostConnectionIsResumedAfterTheNextLogIn) {
     dropping.faults.push_back(f);
     TestServer t(dropping);
     ASSERT_TRUE(t.started) << t.error;
-    conn = t.Player("fay", 5000);
+    conn = t.Player("gwen", 5000);
     auto lost = t.Request("black&sConn=" + conn + "&iStage=deal&iAmount=20");
     EXPECT_TRUE(lost.empty()) << "the connection was dropped";
     Account a;
-    ASSERT_TRUE(t.server.ledger().Find("fay", &a));
+    ASSERT_TRUE(t.server.ledger().Find("gwen", &a));
     EXPECT_EQ(a.balance, 3000) << "the deal was taken";
+    std::string saved;
+    ASSERT_TRUE(t.server.ledger().SavedRound(a.id, "blackjack", &saved));
+    EXPECT_FALSE(saved.empty()) << "the round is kept";
   }
-  // The server is started again; the player logs in again and plays on: the round was kept.
+  // The server is started again on the same ledger. The client has lost its table and logs in
+  // again: the round stands as it was (19 against 17) and its return is in the balance that the
+  // log-in reports, so the chips shown are all the player has.
   TestServer t(o);
   ASSERT_TRUE(t.started) << t.error;
-  std::string fresh = t.Request("open&sUsername=fay&cPwd=secret1&iBtype=-1")["sConn"];
-  ASSERT_FALSE(fresh.empty());
-  EXPECT_EQ(t.Request("black&sConn=" + conn + "&iStage=hit&iHand=1")["iOk"], "0") << "the old session is gone";
-  auto hit = t.Request("black&sConn=" + fresh + "&iStage=hit&iHand=1");
-  EXPECT_EQ(hit["iOk"], "1");
-  EXPECT_EQ(hit["iCp1"], "5") << "the new session's shoe";
-  auto stay = t.Request("black&sConn=" + fresh + "&iStage=stay&iHand=1");  // 5 + 6 + 5 = 16 against 17
-  EXPECT_EQ(stay["iCd1"], "7");
-  EXPECT_EQ(stay["sDbalance"], "0");
-  Account a;
-  ASSERT_TRUE(t.server.ledger().Find("fay", &a));
-  EXPECT_EQ(a.balance, 3000);
-
-  // A new deal over an unfinished round first ends that round as if its hands stood.
-  t.Request("black&sConn=" + fresh + "&iStage=deal&iAmount=10");
-  std::string again = t.Request("open&sUsername=fay&cPwd=secret1&iBtype=-1")["sConn"];
-  auto deal = t.Request("black&sConn=" + again + "&iStage=deal&iAmount=10");
-  EXPECT_EQ(deal["iOk"], "1");
+  EXPECT_EQ(t.Request("black&sConn=" + conn + "&iStage=stay&iHand=1")["iOk"], "0") << "the old session is gone";
+  auto open = t.Request("open&sUsername=gwen&cPwd=secret1&iBtype=-1");
+  EXPECT_EQ(open["iOk"], "1");
+  EXPECT_EQ(open["iAmount"], "70");
+  EXPECT_EQ(open["iCents"], "0");
+  EXPECT_NE(open["sMsg"].find("$40.00"), std::string::npos) << open["sMsg"];
+  EXPECT_EQ(t.Request("black&sConn=" + open["sConn"] + "&iStage=stay&iHand=1")["iOk"], "0") << "nothing to play on";
+  auto again = t.Request("open&sUsername=gwen&cPwd=secret1&iBtype=-1");
+  EXPECT_EQ(again["iAmount"], "70") << "paid once";
+  EXPECT_EQ(again["sMsg"].find("blackjack"), std::string::npos);
+  EXPECT_EQ(t.Request("black&sConn=" + again["sConn"] + "&iStage=deal&iAmount=10")["iOk"], "1");
   EXPECT_TRUE(t.server.ledger().Totals().balanced);
 }
 

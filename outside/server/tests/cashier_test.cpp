@@ -117,7 +117,8 @@ TEST(Cashier, PurchaseAfterALapsedLogIn) {
   auto paid = t.Request(CardPayment("ben", "0123456789abcdef0123456789abcdef", relogin["sRefnum"]));
   EXPECT_EQ(paid["iOk"], "1") << paid["sMsg"];
   EXPECT_EQ(paid["sConn"].size(), 32u);
-  EXPECT_EQ(t.Request("black&sConn=" + paid["sConn"] + "&iStage=deal&iAmount=5")["iOk"], "1") << "a live session";
+  EXPECT_EQ(t.Request("cashout&iStage=0&sUsername=ben&iAmount=5.00&sConn=" + paid["sConn"])["iOk"], "1")
+      << "a live session";
   EXPECT_EQ(t.Request(CardPayment("ben", "", relogin["sRefnum"]))["iOk"], "0") << "a reference pays once";
   // With the card on file now, a re-login buys at once and hands over its session.
   auto direct = t.Request("buy&sUsername=BEN&cPwd=secret1&iAmount=10.00");
