@@ -9,7 +9,9 @@ seconds=${CASINO_FUZZ_SECONDS:-30}
 cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" -j "$(nproc)" >/dev/null
-failed=0
+# The targets run side by side, each for its bounded time.
+pids=()
+names=()
 for target in "$out"/targets/*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
@@ -20,8 +22,15 @@ for target in "$out"/targets/*; do
   for d in "$root"/fuzz/*/corpus/"$name"; do [ -d "$d" ] && seeds+=("$d"); done
   echo "fuzz: $name for ${seconds}s"
   # Findings go to the build folder, never the work tree.
-  if ! (cd "$out" && timeout $((seconds + 60)) "$target" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" >"$out/$name.log" 2>&1); then
+  (cd "$out" && exec timeout $((seconds + 60)) "$target" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" >"$out/$name.log" 2>&1) &
+  pids+=($!)
+  names+=("$name")
+done
+failed=0
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    name=${names[$i]}
     echo "fuzz: $name FAILED (log: $out/$name.log)"
     tail -n 40 "$out/$name.log"
     failed=1
