@@ -145,3 +145,63 @@ TEST_F(FwWindows, FieldPlacesWithinTheMaximumAndGivesChipsBack) {
   field.DestroyWindow();
   control.DestroyWindow();
 }
+
+#include "games/framework/ChipsWnd.h"
+#include "services/ClientStack.h"
+
+TEST_F(FwWindows, ChipsGoFromTheRackToTheSpotAndBack) {
+  Recorder control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.m_hWnd, nullptr));
+  CChipsWnd chips;
+  CFieldWnd field;
+  ASSERT_TRUE(chips.Create(&control, 0, 300, 250, 550, &table));
+  ASSERT_EQ(field.Create(&control, 300, 300, 400, 400, &table), 1);
+  chips.SetField(&field);
+  field.SetChipsWindow(chips.m_hWnd);
+  field.SetMaxBet(15);
+  chips.SetChipCounts(0, 0, 3, -1, 0);
+  int tens = 0, free = 0;
+  chips.GetChipCounts(nullptr, nullptr, &tens, &free);
+  EXPECT_EQ(tens, 3);
+  EXPECT_EQ(free, 10);  // the build's free chips at creation
+
+  CClientStack* ten = chips.Stack(2);
+  ASSERT_NE(ten, nullptr);
+  ASSERT_EQ(ten->GetItemsCount(), 3);
+  auto press = [&](CWnd& w, UINT message, int x, int y) { w.SendMessage(message, 0, MAKELPARAM(WORD(x), WORD(y))); };
+  const int topX = ten->GetXCenter(), topY = ten->GetYTop() + 1;
+  const POINT spotInChips{300 + 28, 42};  // the field's spot, in the rack's coordinates
+
+  // The top chip onto the spot.
+  press(chips, WM_LBUTTONDOWN, topX, topY);
+  EXPECT_TRUE(chips.IsDragging());
+  EXPECT_EQ(ten->GetItemsCount(), 2);
+  press(chips, WM_LBUTTONUP, spotInChips.x, spotInChips.y);
+  EXPECT_FALSE(chips.IsDragging());
+  EXPECT_EQ(field.GetTotalBet(), 10);
+
+  // Two more tens would pass the maximum of 15: refused, back on their stack.
+  press(chips, WM_LBUTTONDOWN, ten->GetXCenter(), kBlackjackChips.stacks[2].y - 2);  // the bottom chip: both
+  EXPECT_TRUE(chips.IsDragging());
+  EXPECT_EQ(ten->GetItemsCount(), 0);
+  press(chips, WM_LBUTTONUP, spotInChips.x, spotInChips.y);
+  EXPECT_EQ(field.GetTotalBet(), 10);
+  EXPECT_EQ(ten->GetItemsCount(), 2);
+
+  // A press on the spot's chip puts the 10 back into the hand; dropped off the field it
+  // returns to the rack.
+  press(field, WM_LBUTTONDOWN, 28, 42);
+  PumpAll();
+  EXPECT_EQ(field.GetTotalBet(), 0);
+  EXPECT_TRUE(chips.IsDragging());
+  press(chips, WM_LBUTTONUP, 240, 5);
+  EXPECT_FALSE(chips.IsDragging());
+  chips.GetChipCounts(nullptr, nullptr, &tens, nullptr);
+  EXPECT_EQ(tens, 3);
+  EXPECT_EQ(ten->GetItemsCount(), 3);
+  EXPECT_EQ(chips.GetValue(1), 30);
+
+  chips.DestroyWindow();
+  field.DestroyWindow();
+  control.DestroyWindow();
+}

@@ -1,0 +1,233 @@
+#include "games/framework/ChipsWnd.h"
+
+#include "games/framework/GameStartBlock.h"
+#include "services/ClientMultimedia.h"
+#include "services/ClientStack.h"
+#include "services/Globals.h"
+
+using namespace casino::framework;
+
+namespace casino::framework {
+const ChipsBuild kBlackjackChips = {
+    {{145, 113}, {103, 155}, {60, 189}, {10, 218}},
+    {"Bitmaps//Shared//Chips//chip1.bmp", "Bitmaps//Shared//Chips//chip5.bmp", "Bitmaps//Shared//Chips//chip10.bmp",
+     "Bitmaps//Shared//Chips//chipFree.bmp"},
+    10,
+    "Ombrel Chips Window"};
+}  // namespace casino::framework
+
+namespace {
+int g_bFirstFreePress = 1;  // once per library: the first press on the free stack explains it
+}
+
+CChipsWnd::CChipsWnd(const ChipsBuild& build) : m_build(build) {}
+
+CChipsWnd::~CChipsWnd() {
+  if (m_pDrag) CImageList::EndDrag();
+}
+
+BOOL CChipsWnd::Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background) {
+  if (!CreateTableWnd(control, RECT{left, top, right, bottom}, background, m_build.caption)) return FALSE;
+  return TRUE;
+}
+
+int CChipsWnd::OnCreate(LPCREATESTRUCT cs) {
+  int r = CTableWnd::OnCreate(cs);
+  for (int s = 0; s < 4; ++s) {
+    m_Stacks[s] = std::make_unique<CClientStack>(m_build.stacks[s].x, m_build.stacks[s].y, m_build.files[s],
+                                                 0xFF00FF, 5, 10, 0);
+    m_Stacks[s]->SetBackgroundDIB(&m_Back);
+  }
+  m_Rack.SetChipCounts(-1, -1, -1, m_build.initialFree, 0);
+  Sync();
+  return r;
+}
+
+void CChipsWnd::Sync() {
+  ChipCounts c = m_Rack.Counts();
+  int want[4] = {c.ones, c.fives, c.tens, c.free};
+  for (int s = 0; s < 4; ++s) {
+    if (!m_Stacks[s]) continue;
+    int shown = m_Stacks[s]->GetItemsCount();
+    RECT changed{};
+    if (want[s] > shown) m_Stacks[s]->Push(nullptr, &changed, want[s] - shown, 0);
+    if (want[s] < shown) m_Stacks[s]->Pop(nullptr, &changed, shown - want[s]);
+  }
+  if (m_hWnd) Invalidate(FALSE);
+  UpdateMoneyDisplay();
+}
+
+void CChipsWnd::UpdateMoneyDisplay() {
+  if (m_fnMoney && m_pParent && ::IsWindow(m_pParent->m_hWnd)) m_fnMoney(GetValue(1) + m_nCentsAccount / 100.0);
+}
+
+void CChipsWnd::AddChips(int amount) {
+  m_Rack.AddChips(amount);
+  Sync();
+}
+
+void CChipsWnd::TakeChips(int amount) {
+  m_Rack.TakeChips(amount);
+  Sync();
+}
+
+void CChipsWnd::GetChipCounts(int* ones, int* fives, int* tens, int* free) {
+  ChipCounts c = m_Rack.Counts();
+  if (ones) *ones = c.ones;
+  if (fives) *fives = c.fives;
+  if (tens) *tens = c.tens;
+  if (free) *free = c.free;
+}
+
+void CChipsWnd::SetChipCounts(int ones, int fives, int tens, int free, int add) {
+  m_Rack.SetChipCounts(ones, fives, tens, free, add);
+  Sync();
+}
+
+void CChipsWnd::SetPlayMode(int mode) {
+  int was = m_nPlayMode;
+  m_nPlayMode = mode;
+  RECT changed{};
+  if (mode == 2) {
+    if (was == 1 && m_Stacks[3]) m_Stacks[3]->Show(nullptr, &changed);
+    CDibBitmap overlay;
+    if (overlay.LoadBitmapA("Bitmaps\\Shared\\FreeGame.bmp")) {
+      m_Back.DirectMaskBlt(1, 1, int(overlay.Width()), int(overlay.Height()), &overlay, 0, 0, 0x000000);
+    }
+  } else {
+    if (was == 2) {
+      for (auto& s : m_Stacks)
+        if (s) s->Hide(nullptr, &changed);
+      const int w = m_rcWindow.right - m_rcWindow.left, h = m_rcWindow.bottom - m_rcWindow.top;
+      Restore(RECT{0, 0, w, h});
+      for (auto& s : m_Stacks)
+        if (s) s->Show(nullptr, &changed);
+    }
+    if (was == 1 && m_Stacks[3]) m_Stacks[3]->Show(nullptr, &changed);
+    if (mode == 1 && m_Stacks[3]) m_Stacks[3]->Hide(nullptr, &changed);
+  }
+  if (m_hWnd) Invalidate(mode == 2);
+}
+
+CImageList* CChipsWnd::MakeChipImage(int amount) {
+  CDibBitmap picture;
+  if (!MakeChipPicture(picture, amount)) return nullptr;
+  auto list = std::make_unique<CImageList>();
+  if (!list->Create(int(picture.Width()), int(picture.Height()), ILC_MASK, 1, 2)) return nullptr;
+  if (list->Add(CBitmap::FromHandle(picture.Section()), RGB(0, 0, 0)) < 0) return nullptr;
+  return list.release();
+}
+
+CPoint CChipsWnd::ToControl(CPoint p) {
+  POINT pt{p.x, p.y};
+  if (m_pParent) ::MapWindowPoints(m_hWnd, m_pParent->m_hWnd, &pt, 1);
+  return CPoint(pt.x, pt.y);
+}
+
+int CChipsWnd::StackUnder(CPoint p, bool moneyOnly, int* chips) {
+  for (int s = 0; s < 4; ++s) {
+    if (!m_Stacks[s]) continue;
+    if (m_nPlayMode == 2 && s != 3) continue;
+    if (m_nPlayMode == 1 && s == 3) continue;
+    if (moneyOnly && s == 3) continue;
+    int onCount = 0;
+    int n = m_Stacks[s]->HitTest(p.x, p.y, &onCount);
+    if (n > 0 || onCount) {
+      if (chips) *chips = n;
+      return s;
+    }
+  }
+  return -1;
+}
+
+void CChipsWnd::BeginDrag(CPoint inThis) {
+  m_pDrag.reset(MakeChipImage(m_Rack.InHand()));
+  if (!m_pDrag) return;
+  m_pDrag->BeginDrag(0, CPoint(15, 16));
+  CImageList::DragEnter(m_pParent, ToControl(inThis));
+  SetCapture();
+}
+
+void CChipsWnd::OnLButtonDown(UINT, CPoint point) {
+  if (m_Rack.Dragging()) return;  // a release that never came: the chips in the hand decide first
+  if (m_pParent && m_pParent->m_hWnd) {
+    HWND top = m_pParent->m_hWnd;
+    while (HWND up = ::GetParent(top)) top = up;
+    ::SetActiveWindow(top);
+  }
+  int n = 0;
+  int s = StackUnder(point, false, &n);
+  if (s < 0 || n <= 0) return;
+  if (s < 3) {
+    if (m_pParent && ::SendMessage(m_pParent->m_hWnd, WM_CHECK_CONNECTION, 0, 0) == 1) return;
+  } else if (g_bFirstFreePress) {
+    g_bFirstFreePress = 0;
+    if (m_fnInform) m_fnInform(10011, 10012);
+    return;
+  }
+  if (m_Rack.Pick(s, n) == 0) return;
+  Sync();
+  BeginDrag(point);
+  if (!m_pDrag) {
+    MessageBeep(0);
+    m_Rack.Return(-1);
+    Sync();
+  }
+}
+
+void CChipsWnd::OnMouseMove(UINT, CPoint point) {
+  if (m_pDrag) CImageList::DragMove(ToControl(point));
+}
+
+void CChipsWnd::OnLButtonUp(UINT, CPoint point) {
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (!m_Rack.Dragging()) return;
+  if (m_pDrag) {
+    CImageList::DragLeave(m_pParent);
+    CImageList::EndDrag();
+  }
+  bool placed = false;
+  if (m_pField && m_pField->m_hWnd) {
+    POINT pt{point.x, point.y};
+    ::MapWindowPoints(m_hWnd, m_pField->m_hWnd, &pt, 1);
+    int spot = m_pField->HitTest(pt.x, pt.y);
+    if (spot >= 0) placed = m_pField->PlaceBet(spot, m_pDrag.get(), m_Rack.SignedInHand()) == 1;
+  }
+  if (placed) {
+    m_Rack.Placed();
+  } else {
+    m_Rack.Return(StackUnder(point, true, nullptr));
+    if (g_pMultimedia) g_pMultimedia->PlayResourceSound(208, 0, 1);
+  }
+  Sync();
+  m_pDrag.reset();
+}
+
+BOOL CChipsWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) != CN_PICKUP_CHIPS) return CTableWnd::OnCommand(wParam, lParam);
+  if (m_Rack.Dragging()) return TRUE;
+  int amount = short(LOWORD(wParam));
+  m_Rack.PickFromField(amount);
+  POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
+  if (m_pField) ::MapWindowPoints(m_pField->m_hWnd, m_hWnd, &pt, 1);
+  BeginDrag(CPoint(pt.x, pt.y));
+  if (!m_pDrag) {
+    m_Rack.Return(-1);
+    Sync();
+  }
+  return TRUE;
+}
+
+void CChipsWnd::SuspendDrag(int suspend) {
+  if (!m_pDrag) return;
+  if (suspend) {
+    CImageList::DragLeave(m_pParent);
+    CImageList::EndDrag();
+  } else {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    if (m_pParent) ::ScreenToClient(m_pParent->m_hWnd, &cursor);
+    m_pDrag->BeginDrag(0, CPoint(15, 16));
+    CImageList::DragEnter(m_pParent, CPoint(cursor.x, cursor.y));
+  }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The player's chip rack: three money stacks and the free stack over the table, from which
+// chips are dragged onto the betting field and back.
+#include <functional>
+#include <memory>
+
+#include "games/framework/FieldWnd.h"
+#include "games/framework/TableModel.h"
+#include "games/framework/TableWnd.h"
+#include "platform/ui/ImageList.h"
+
+class CClientStack;
+
+namespace casino::framework {
+struct ChipsBuild {
+  POINT stacks[4];  // $1, $5, $10, free: x and the stack's base in the window
+  const char* files[4];
+  int initialFree;
+  const char* caption;
+};
+extern const ChipsBuild kBlackjackChips;
+}  // namespace casino::framework
+
+class CChipsWnd : public casino::framework::CTableWnd {
+ public:
+  explicit CChipsWnd(const casino::framework::ChipsBuild& build = casino::framework::kBlackjackChips);
+  ~CChipsWnd() override;
+
+  BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
+  void SetField(CFieldWnd* field) { m_pField = field; }
+
+  void AddChips(int amount);
+  void TakeChips(int amount);
+  void GetChipCounts(int* ones, int* fives, int* tens, int* free);
+  void SetChipCounts(int ones, int fives, int tens, int free, int add);
+  int GetValue(int mode) const { return m_Rack.GetValue(mode); }
+  void SetPlayMode(int mode);
+  int GetPlayMode() const { return m_nPlayMode; }
+  void SuspendDrag(int suspend);
+  bool IsDragging() const { return m_Rack.Dragging(); }
+  // A new one-image list with the chip showing amount (the caller owns it); null on failure.
+  static CImageList* MakeChipImage(int amount);
+  CClientStack* Stack(int s) { return m_Stacks[s].get(); }
+
+  // The money display and the control's skinned box (the control fills these in).
+  std::function<void(double dollars)> m_fnMoney;
+  std::function<void(UINT text, UINT caption)> m_fnInform;
+  int m_nCentsAccount = 0;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Sync();
+  void UpdateMoneyDisplay();
+  int StackUnder(CPoint p, bool moneyOnly, int* chips);
+  void BeginDrag(CPoint inThis);
+  CPoint ToControl(CPoint inThis);
+
+  casino::framework::ChipsBuild m_build;
+  casino::framework::ChipRack m_Rack;
+  std::unique_ptr<CClientStack> m_Stacks[4];
+  CFieldWnd* m_pField = nullptr;
+  std::unique_ptr<CImageList> m_pDrag;
+  int m_nPlayMode = 0;
+};
