@@ -52,24 +52,34 @@ int CDownloadDlg::Download(const CString& url, const CString& target) {
     CloseHandle(m_hWorker);
     m_hWorker = nullptr;
   }
-  if (result != 1) return 0;
-  // A program is kept only when it carries the casino's signature.
-  CString sigUrl = url + ".exe.sig";
+  return result == 1 ? 1 : 0;
+}
+
+// A program is kept only when it carries the casino's signature; the player is told about
+// one that does not, over this dialog, and it is deleted.
+int CDownloadDlg::Verify() {
   std::string signature;
-  if (g_pNetwork->DoRequest(sigUrl)) signature = g_pNetwork->GetResponse().str();
-  std::string native = platform::base::NativePath(target.str());
+  if (g_pNetwork->DoRequest(m_strURL + ".exe.sig")) signature = g_pNetwork->GetResponse().str();
+  std::string native = platform::base::NativePath(m_strTarget.str());
   std::string key = g_pIdentity ? g_pIdentity->GetDownloadKey() : std::string();
-  if (signature.empty() || !halvane::VerifyFileSignature(native, signature, key)) {
-    DeleteFile(target);
-    CString text;
-    if (!text.LoadString(211) || text.IsEmpty())
-      text = "The downloaded file did not pass the casino's signature check. It was deleted and not started.";
-    CString caption;
-    if (!caption.LoadString(10016)) caption = "Error";
-    FloorMessageBox(m_pParent, text, caption, MB_OK | MB_ICONEXCLAMATION);
-    return 0;
-  }
-  return halvane::MakeExecutable(native) ? 1 : 0;
+  if (!signature.empty() && halvane::VerifyFileSignature(native, signature, key))
+    return halvane::MakeExecutable(native) ? 1 : 0;
+  DeleteFile(m_strTarget);
+  CString text;
+  if (!text.LoadString(211) || text.IsEmpty())
+    text = "The downloaded file did not pass the casino's signature check. It was deleted and not started.";
+  CString caption;
+  if (!caption.LoadString(10016)) caption = "Error";
+  FloorMessageBox(this, text, caption, MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
+void CDownloadDlg::Finish(int ok) {
+  if (m_bEnded || m_bFinishing) return;
+  m_bFinishing = true;
+  int result = ok ? Verify() : 0;
+  m_bFinishing = false;
+  EndDialog(result);
 }
 
 BOOL CDownloadDlg::OnInitDialog() {
@@ -108,7 +118,7 @@ BOOL CDownloadDlg::OnInitDialog() {
   });
   if (!m_hWorker) {
     int ok = g_pNetwork->DownloadFile(url, target, m_hWnd);
-    PostMessage(WM_DOWNLOAD_WORKER_END, WPARAM(ok), 0);
+    PostMessage(WM_DOWNLOAD_WORKER_END, WPARAM(ok), 0);  // ends the dialog once its loop runs
   }
   SetCapture();
   ReleaseCapture();
@@ -132,10 +142,8 @@ LRESULT CDownloadDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_DOWNLOAD_DONE:
-      if (!m_bEnded) EndDialog(int(wParam) ? 1 : 0);
-      return 0;
     case WM_DOWNLOAD_WORKER_END:
-      if (!m_bEnded) EndDialog(int(wParam) ? 1 : 0);
+      Finish(int(wParam));
       return 0;
     default:
       return FloorDialog::WindowProc(message, wParam, lParam);

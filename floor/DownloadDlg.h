@@ -19,6 +19,9 @@ class CDownloadDlg : public FloorDialog {
   long Size() const { return m_nSize; }
 
  private:
+  int Verify();
+  void Finish(int ok);
+  bool m_bFinishing = false;
   CString m_strURL;
   CString m_strTarget;
   long m_nSize = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace halvane {
 
@@ -240,6 +241,35 @@ int ProgressPercent(uint64_t bytes, long size) {
 }
 
 std::string ProgressText(uint64_t bytes) { return std::to_string(bytes / 1024) + " KB"; }
+
+bool ReadHelpTopic(const std::string& text, unsigned long context, std::string* title, std::string* body) {
+  std::istringstream in(text);
+  bool inside = false, found = false;
+  body->clear();
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("topic ", 0) == 0) {
+      if (inside) break;
+      char* end = nullptr;
+      unsigned long id = std::strtoul(line.c_str() + 6, &end, 10);
+      if (end && id == context && !found) {
+        inside = found = true;
+        *title = *end == ' ' ? end + 1 : end;
+      }
+      continue;
+    }
+    if (!inside) continue;
+    // Lines of a paragraph join; a blank line ends the paragraph.
+    if (line.empty()) {
+      if (!body->empty() && body->back() != '\n') *body += "\r\n\r\n";
+    } else {
+      if (!body->empty() && body->back() != '\n') *body += ' ';
+      *body += line;
+    }
+  }
+  while (body->size() >= 2 && body->compare(body->size() - 2, 2, "\r\n") == 0) body->resize(body->size() - 2);
+  return found;
+}
 
 RECT PlayRect(int width, int height) {
   RECT r;

@@ -106,6 +106,10 @@ bool ParseSizeReply(const std::string& reply, long* size, std::string* descripti
 int ProgressPercent(uint64_t bytes, long size);  // whole kilobytes x 100 / size, at most 100
 std::string ProgressText(uint64_t bytes);       // "%i KB"
 
+// ---- help ---------------------------------------------------------------------------------
+// A topic of the help file: "topic CONTEXT TITLE" lines, each followed by its text.
+bool ReadHelpTopic(const std::string& text, unsigned long context, std::string* title, std::string* body);
+
 // ---- frame ----------------------------------------------------------------------------------
 RECT PlayRect(int width, int height);
 bool NeedsScrollTimer(int width, int height);

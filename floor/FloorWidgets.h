@@ -26,7 +26,7 @@ class FloorText : public CWnd {
  public:
   COLORREF m_crText = RGB(255, 255, 0);
   COLORREF m_crBack = RGB(0, 0, 0);
-  UINT m_nFormat = 0x0010;  // DT_WORDBREAK
+  UINT m_nFormat = 0x0010 | 0x0800;  // DT_WORDBREAK | DT_NOPREFIX
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
 };

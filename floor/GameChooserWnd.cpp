@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "floor/FloorAccounts.h"
 #include "floor/FloorLogic.h"
 #include "floor/GameList.h"
 #include "floor/GameStartBlock.h"
+#include "floor/HelpViewer.h"
 #include "floor/MainFrm.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Paint.h"
@@ -100,15 +102,21 @@ BOOL CGameChooserWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// The statement and options dialogs belong to the client-services library; until they are
-// there these buttons only return to their idle state.
-void CGameChooserWnd::OnStatement() { m_Statement.Deactivate(); }
-void CGameChooserWnd::OnSettings() { m_Settings.Deactivate(); }
+void CGameChooserWnd::OnStatement() {
+  m_Statement.Deactivate();
+  RunStatement();
+}
+
+void CGameChooserWnd::OnSettings() { RunOptions(); }
 
 void CGameChooserWnd::OnHelp() {
   CWnd* active = CWnd::GetActiveWindow();
   if (active != m_pFrame && active != this) return;
+  CRect frame;
+  m_pFrame->GetWindowRect(&frame);
+  ::SetCursorPos(frame.Width() / 2, frame.Height() * 2 / 3);
   m_Help.EnableWindow(FALSE);
+  OpenHelp(m_pFrame, AfxGetApp() ? AfxGetApp()->m_pszHelpFilePath : nullptr, 0x2006E);
   m_Help.EnableWindow(TRUE);
 }
 

@@ -7,6 +7,7 @@
 #include "floor/MainFrm.h"
 #include "outside/identity/CIDObj.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Paths.h"
 #include "platform/com/Com.h"
 #include "platform/gfx/Gdi.h"
 #include "services/ChatInterface.h"
@@ -99,6 +100,11 @@ BOOL CHalvaneApp::InitInstance() {
   root.Format("SOFTWARE\\%s\\%s", g_pFloorIdentity->GetAddress(0), g_pFloorIdentity->GetFullName());
   g_pFloorSettings = new (std::nothrow) CClientSettings(root);
   SetGlobalClasses(g_pFloorNetwork, g_pFloorMultimedia, g_pFloorSettings, g_pFloorIdentity, g_pFloorChat);
+
+  // The help file the program names; the controls take its path for their Rules.
+  static std::string helpFile;
+  helpFile = platform::base::InstallDir() + "/Halvane.hlp";
+  m_pszHelpFilePath = helpFile.c_str();
 
   if (!AfxOleInit()) return FALSE;
   g_pFrame = new (std::nothrow) CMainFrame;

@@ -94,6 +94,7 @@ class Floor : public ::testing::Test {
     fs::copy(kInstall / "Bitmaps", install_ / "Bitmaps", fs::copy_options::recursive);
     fs::create_symlink(kInstall / "Sounds", install_ / "Sounds");
     fs::create_symlink(kInstall / "chat.exe", install_ / "chat.exe");
+    fs::copy_file(kInstall / "Halvane.hlp", install_ / "Halvane.hlp");
     fs::copy_file(FLOOR_TEST_CONTROL, install_ / "FloorTest.ocx");
     WriteDescription(install_ / "Bitmaps/Halvane/Games/010.idx", "FloorTest.ocx", "Test Game", 1);
   }
@@ -166,6 +167,11 @@ TEST_F(Floor, ConnectsShowsTheLobbyAndOpensAnUnregisteredControl) {
                      "click \"Test game 1\"\n"
                      "wait enabled id 1500\n"
                      "wait window id 510\n"
+                     "click id 1501\n"
+                     "wait window \"Welcome to the casino floor\"\n"
+                     "screenshot \"" + Shot("help.png") + "\"\n"
+                     "click \"OK\"\n"
+                     "wait gone \"Welcome to the casino floor\"\n"
                      "quit 0\n"),
             0);
   std::string tree = Tree();
@@ -185,7 +191,13 @@ TEST_F(Floor, WithoutAServerTheGamesAreStillOffered) {
                      "wait window \"Test game 0\"\n"
                      "click \"Test game 0\"\n"
                      "wait window id 510\n"
-                     "quit 0\n"),
+                     "click id 1502\n"
+                     "wait window \"No\"\n"
+                     "click \"No\"\n"
+                     "wait gone \"No\"\n"
+                     "click id 1502\n"
+                     "wait window \"Yes\"\n"
+                     "click \"Yes\"\n"),  // the floor ends by itself
             0);
   EXPECT_TRUE(HasLine(Tree(), "id=1500 rect=726,225,798,289 visible=1 enabled=0"));
 }

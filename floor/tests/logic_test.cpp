@@ -318,3 +318,15 @@ TEST(Frame, DissolveVisitsEveryCellOnce) {
   for (int i = 0; i < 7500; ++i) ASSERT_EQ(sorted[i], i);
   EXPECT_NE(order[0], 0);
 }
+
+TEST(Help, TopicByContext) {
+  const std::string file = "# comment\ntopic 131182 The floor\nline one\r\nline two\n\nnext\n\ntopic 7 Rules\nrules\n";
+  std::string title, body;
+  ASSERT_TRUE(ReadHelpTopic(file, 0x2006E, &title, &body));
+  EXPECT_EQ(title, "The floor");
+  EXPECT_EQ(body, "line one line two\r\n\r\nnext");
+  ASSERT_TRUE(ReadHelpTopic(file, 7, &title, &body));
+  EXPECT_EQ(body, "rules");
+  EXPECT_FALSE(ReadHelpTopic(file, 8, &title, &body));
+  EXPECT_FALSE(ReadHelpTopic("", 7, &title, &body));
+}
