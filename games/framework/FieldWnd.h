@@ -24,6 +24,7 @@ class CFieldWnd : public casino::framework::CTableWnd {
   void SetMaxBet(int dollars) { m_Model.SetMaxBet(dollars); }
   int HitTest(int x, int y) const { return m_Model.HitTest(x, y); }
   int GetBetState() const { return m_Model.GetBetState(); }
+  int GetMaxBet() const { return m_Model.GetMaxBet(); }
   void SetBetState(int state) { m_Model.SetBetState(state); }
   // Chips dropped by the player: 1 placed, 0 refused.
   int PlaceBet(int spot, void* image, int amount);

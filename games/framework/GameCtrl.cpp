@@ -30,7 +30,11 @@ CString TextWith(UINT id, const CString& arg) {
 
 }  // namespace
 
-CGameCtrl::CGameCtrl(const GameInfo& info) : m_info(info), m_rack(info.chips) {
+CGameCtrl::CGameCtrl(const GameInfo& info)
+    : m_Chips(info.chipsBuild ? *info.chipsBuild : kBlackjackChips),
+      m_Field(info.spots ? info.spots : kBlackjackSpots, info.fieldCaption),
+      m_Limits(info.limits ? *info.limits : kBlackjackLimits, info.limitsCaption),
+      m_info(info) {
   InitializeIIDs(nullptr, nullptr);
 }
 
@@ -70,6 +74,7 @@ LRESULT CGameCtrl::OnGameStart(WPARAM wParam, LPARAM lParam) {
   EnableWindow(TRUE);
   Invalidate(FALSE);
   UpdateWindow();
+  if (m_info.minKey) m_Limits.SetLimits(m_nTableMin, m_nTableMax);
 
   m_strUser = "";
   if (m_bConnected) {
@@ -77,7 +82,7 @@ LRESULT CGameCtrl::OnGameStart(WPARAM wParam, LPARAM lParam) {
   } else {
     EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
   }
-  m_field.SetMaxBet(m_nTableMax);
+  m_Field.SetMaxBet(m_nTableMax);
   UpdateWindow();
   PrepareFirstRound();
   if (g_pMultimedia) g_pMultimedia->PlayResourceSound(210, 0, 1);
@@ -199,7 +204,7 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
         return m_dialogs.buy ? m_dialogs.buy(&ones, &fives, &tens, &m_nCardStatus, &m_strUser) : 0;
       });
       if (r > 0) {
-        m_rack.SetChipCounts(ones, fives, tens, -1, 1);
+        m_Chips.SetChipCounts(ones, fives, tens, -1, 1);
         if (ones > 0 || fives > 0 || tens > 0) EnableToolbarButton(ID_TOOLBAR_CASHOUT, TRUE);
       } else if (r < 0) {
         DoLogin(1, 0);
@@ -207,7 +212,8 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case ID_TOOLBAR_CASHOUT: {
-      ChipCounts c = m_rack.Counts();
+      ChipCounts c;
+      m_Chips.GetChipCounts(&c.ones, &c.fives, &c.tens, &c.free);
       if (c.ones + c.fives + c.tens <= 0 || m_strUser.IsEmpty()) return TRUE;
       double value = MoneyValue(c, m_info.chips);
       if (m_info.chips.v[0] != 1) value /= 100.0;
@@ -217,11 +223,11 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
       // A reply without the balance left says nothing about the rack: it stays as it is.
       if (!g_pNetwork || !g_pNetwork->GetVariable(CString("iAmount"), &amount) || amount < 0) return TRUE;
       m_nMoneyShown = amount;
-      m_rack.SetChipCounts(0, 0, 0, -1, 0);
+      m_Chips.SetChipCounts(0, 0, 0, -1, 0);
       int chips = m_info.chips.v[0] == 1 ? amount / 100 : amount;
-      m_rack.AddChips(chips);
-      if (m_rack.GetValue(1) == 0) EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
-      m_field.ClearBets();
+      m_Chips.AddChips(chips);
+      if (m_Chips.GetValue(1) == 0) EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
+      m_Field.ClearBets();
       return TRUE;
     }
     case ID_TOOLBAR_EXIT:
@@ -294,20 +300,22 @@ int CGameCtrl::DoLogin(int reLogin, int offerLastUser) {
       ChipCounts saved;
       LoadUserChips(&saved.ones, &saved.fives, &saved.tens);
       ChipCounts chips = LoginChips(balanceCents, saved, values);
-      m_rack.SetChipCounts(chips.ones, chips.fives, chips.tens, chips.free, 0);
+      m_Chips.SetChipCounts(chips.ones, chips.fives, chips.tens, chips.free, 0);
       EnableToolbarButton(ID_TOOLBAR_CASHOUT, balanceCents > 0);
-      m_field.SetMaxBet(m_nTableMax);
+      if (m_info.minKey) m_Limits.SetLimits(m_nTableMin, m_nTableMax);
+      m_Field.SetMaxBet(m_nTableMax);
       caption = reLogin ? 10026 : 10024;
     } else {
       m_nMoneyShown = -1;
-      m_rack.SetChipCounts(0, 0, 0, values.freeChips, 0);
+      m_Chips.SetChipCounts(0, 0, 0, values.freeChips, 0);
       EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
       if (reLogin) caption = 10027;
       m_strUser = "";
     }
   }
-  m_field.SetBetState(3);
-  m_field.ClearBets();
+  m_Field.SetBetState(3);
+  m_Field.ClearBets();
+  m_Chips.SetPlayMode(0);
   if (!message.IsEmpty()) ShowMessage(message, Text(caption), MB_ICONINFORMATION);
   return result;
 }
@@ -328,7 +336,8 @@ void CGameCtrl::SaveUserChips() {
   if (m_strUser.IsEmpty() || !g_pSettings) return;
   std::string section = "User_" + m_strUser.str();
   const bool cents = m_info.chips.v[0] != 1;
-  ChipCounts c = m_rack.Counts();
+  ChipCounts c;
+  m_Chips.GetChipCounts(&c.ones, &c.fives, &c.tens, nullptr);
   g_pSettings->SetSetting(section.c_str(), cents ? "Chip25c" : "Chip1", c.ones);
   g_pSettings->SetSetting(section.c_str(), cents ? "Chip1" : "Chip5", c.fives);
   g_pSettings->SetSetting(section.c_str(), cents ? "Chip5" : "Chip10", c.tens);
@@ -359,7 +368,7 @@ void CGameCtrl::PressButton(CWnd* button, bool trailingWait) {
 }
 
 bool CGameCtrl::HandleKey(UINT key, UINT repeat, bool control) {
-  if (m_bKeyBusy || repeat > 1 || m_rack.Dragging()) return false;
+  if (m_bKeyBusy || repeat > 1 || m_Chips.IsDragging()) return false;
   m_bKeyBusy = 1;
   if (control) {
     int id = CtrlKeyCommand(key);
@@ -428,6 +437,9 @@ LRESULT CGameCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnCheckConnection(wParam);
     case 1027:
       return 0;
+    case WM_FLOOR_SCROLLING:
+      m_Chips.SuspendDrag(int(wParam));
+      break;
     case WM_GAME_RESULT: {
       std::shared_ptr<RoundStep> step = m_round.Step();
       m_round.Finished();

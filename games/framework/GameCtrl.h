@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "games/framework/AnimationDelay.h"
+#include "games/framework/ChipsWnd.h"
+#include "games/framework/FieldWnd.h"
+#include "games/framework/LimitsWnd.h"
 #include "games/framework/FrameworkLogic.h"
 #include "games/framework/GameStartBlock.h"
 #include "games/framework/RoundWorker.h"
@@ -28,6 +31,12 @@ struct GameInfo {
   DWORD helpContext;
   ChipValues chips;
   RECT pauseRect;
+  // The game's builds of the rack, the field's spot table and the plaque (null: blackjack's).
+  const ChipsBuild* chipsBuild = nullptr;
+  const SpotRecord* spots = nullptr;
+  const LimitsBuild* limits = nullptr;
+  const char* limitsCaption = "Ombrel Score Window";
+  const char* fieldCaption = "Ombrel Field Window";
 };
 
 // The dialogs the account commands run. A missing one behaves as a dialog the player
@@ -94,8 +103,10 @@ class CGameCtrl : public COleControl {
   // ---- what the games and tests read
   const casino::framework::GameInfo& Info() const { return m_info; }
   CDibBitmapButton* ToolbarButton(int id);
-  casino::framework::ChipRack& Rack() { return m_rack; }
-  casino::framework::BetField& Field() { return m_field; }
+  // The shared child objects; the game's creation handler creates their windows.
+  CChipsWnd m_Chips;
+  CFieldWnd m_Field;
+  CLimitsWnd m_Limits;
   casino::framework::AccountDialogs m_dialogs;
 
   CString m_strUser;
@@ -119,8 +130,6 @@ class CGameCtrl : public COleControl {
  private:
   casino::framework::GameInfo m_info;
   std::unique_ptr<CDibBitmapButton> m_toolbar[8];
-  casino::framework::ChipRack m_rack;
-  casino::framework::BetField m_field;
   int m_bKeyBusy = 0;
   bool m_bStarted = false;
 };

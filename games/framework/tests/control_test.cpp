@@ -171,6 +171,13 @@ TEST_F(FwControl, StartWithTheEstablishDialogCancelled) {
   EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_BUY)));
   EXPECT_EQ(s.maxBet, 100);
   EXPECT_EQ(frame.closeRequests, 0);
+
+  // The rack asks before real chips are taken: not connected, so the log-in runs again
+  // (establishing first) and the press is dropped.
+  EXPECT_EQ(site.SendMessage(WM_CHECK_CONNECTION, 0, 0), 1);
+  EXPECT_EQ(establishRuns, 2);
+  EXPECT_EQ(site.SendMessage(WM_CHECK_CONNECTION, 1, 0), 0);
+  EXPECT_EQ(establishRuns, 2);
 }
 
 TEST_F(FwControl, StartConnectedLogsInAndSplitsTheBalance) {
@@ -220,6 +227,17 @@ TEST_F(FwControl, StartConnectedLogsInAndSplitsTheBalance) {
     EXPECT_EQ(p.y, 570) << b.id;
   }
   EXPECT_EQ(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_FRIEND), nullptr);
+
+  // A cash-out whose reply holds no "iAmount" leaves the rack as it was.
+  double cashedOut = -1;
+  d.cashout = [&](double dollars, CString*) {
+    cashedOut = dollars;
+    return 1;
+  };
+  SetDialogs(d);
+  site.SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOLBAR_CASHOUT, 1), 0);
+  EXPECT_EQ(cashedOut, 23.0);
+  EXPECT_EQ(State().chips, (ChipCounts{3, 0, 2, 25}));
 
   // Leaving saves the player's split.
   site.DestroyWindow();

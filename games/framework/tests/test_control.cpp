@@ -48,9 +48,9 @@ class CFrameTestCtrl : public CGameCtrl {
         s->tableMin = m_nTableMin;
         s->tableMax = m_nTableMax;
         s->user = m_strUser.str();
-        s->chips = Rack().Counts();
-        s->betState = Field().GetBetState();
-        s->maxBet = Field().GetMaxBet();
+        m_Chips.GetChipCounts(&s->chips.ones, &s->chips.fives, &s->chips.tens, &s->chips.free);
+        s->betState = m_Field.GetBetState();
+        s->maxBet = m_Field.GetMaxBet();
         s->moneyShown = m_nMoneyShown;
         s->results = results_;
         s->lastStatus = lastStatus_;
