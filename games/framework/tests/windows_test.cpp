@@ -205,3 +205,61 @@ TEST_F(FwWindows, ChipsGoFromTheRackToTheSpotAndBack) {
   field.DestroyWindow();
   control.DestroyWindow();
 }
+
+#include "games/framework/AnimationDelay.h"
+
+TEST(FwDelay, WhatTheWaitDoesWithEachMessage) {
+  struct {
+    UINT message;
+    WPARAM key;
+    bool pausable, paused, keep;
+    DelayAction expected;
+  } cases[] = {
+      {WM_PAINT, 0, false, false, false, DelayAction::Dispatch},
+      {WM_TIMER, 0, true, true, false, DelayAction::Dispatch},
+      {WM_LBUTTONDOWN, 0, false, false, false, DelayAction::Drop},
+      {WM_KEYDOWN, 'A', false, false, true, DelayAction::Drop},
+      {WM_LBUTTONDOWN, 0, true, false, false, DelayAction::EndRemove},
+      {WM_LBUTTONUP, 0, true, false, true, DelayAction::EndKeep},
+      {WM_KEYDOWN, 'P', true, false, false, DelayAction::Pause},
+      {WM_KEYDOWN, 'P', true, true, false, DelayAction::EndRemove},
+      {WM_KEYUP, 'P', true, true, false, DelayAction::Drop},
+      {WM_SYSCOMMAND, 0, false, false, false, DelayAction::Drop},
+      {WM_SYSCOMMAND, 0, true, false, true, DelayAction::EndKeep},
+      {WM_QUIT, 0, false, false, false, DelayAction::Quit},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClassifyDelayMessage(c.message, c.key, c.pausable, c.paused, c.keep), c.expected)
+        << c.message << " " << c.key << " " << c.pausable << c.paused << c.keep;
+  }
+}
+
+TEST_F(FwWindows, TimedWaitKeepsPaintsAndQuitAndEndsOnAClick) {
+  Recorder target;
+  ASSERT_TRUE(target.CreateEx(0, nullptr, "Target", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame.m_hWnd, nullptr));
+  PumpAll();
+  // A click during a wait that cannot be cut short is lost; posted messages still run.
+  ::PostMessage(target.m_hWnd, WM_LBUTTONDOWN, 0, 0);
+  ::PostMessage(target.m_hWnd, WM_BET_CHANGED, 0, 7);
+  DWORD start = timeGetTime();
+  EXPECT_EQ(AnimationDelay(150, 0, 0), 1);
+  EXPECT_GE(timeGetTime() - start, 150u);
+  ASSERT_EQ(target.got.size(), 1u);
+  EXPECT_EQ(target.got[0].second, 7);
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, target.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+
+  // A pausable wait of a minute ends at once on a click, which stays queued with keep.
+  ::PostMessage(target.m_hWnd, WM_LBUTTONDOWN, 0, 0);
+  start = timeGetTime();
+  EXPECT_EQ(AnimationDelay(60000, 1, 1), 1);
+  EXPECT_LT(timeGetTime() - start, 30000u);
+  EXPECT_TRUE(PeekMessage(&msg, target.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+
+  // The quit request ends the wait and is still there for the outer loop.
+  ::PostQuitMessage(3);
+  EXPECT_EQ(AnimationDelay(60000, 0, 0), 0);
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  target.DestroyWindow();
+}
