@@ -10,8 +10,6 @@ void CClientLogin::DoDataExchange(CDataExchange* dx) {
   CCustomDlg::DoDataExchange(dx);
   DDX_Control(dx, 204, m_UserEdit);
   DDX_Control(dx, 205, m_PasswordEdit);
-  DDX_Control(dx, 203, m_Quit);
-  DDX_Control(dx, 3, m_NewUser);
   DDX_Text(dx, 204, m_strUser);
   DDV_MaxChars(dx, m_strUser, 15);
   DDX_Text(dx, 205, m_strPassword);
@@ -42,8 +40,9 @@ INT_PTR CClientLogin::DoModal(int* balance, CString* user, CString* message, int
 BOOL CClientLogin::OnInitDialog() {
   CCustomDlg::OnInitDialog();
   if (m_nRelogin) {
-    m_NewUser.ShowWindow(SW_HIDE);
-    m_Quit.SetWindowText(accounts::PackText(10056));
+    // The buttons stay plain items: the skin draws them.
+    if (CWnd* w = GetDlgItem(3)) w->ShowWindow(SW_HIDE);
+    if (CWnd* w = GetDlgItem(203)) w->SetWindowText(accounts::PackText(10056));
     SetWindowText(accounts::PackText(10057));
     SetDlgItemText(255, accounts::PackText(10058));
     m_UserEdit.SetReadOnly(TRUE);

@@ -27,8 +27,6 @@ class TAVRIN_API CClientLogin : public CCustomDlg {
 
   CEdit m_UserEdit;
   CEdit m_PasswordEdit;
-  CButton m_Quit;
-  CButton m_NewUser;
   CString m_strUser;
   CString m_strPassword;
   CString m_strLetter;

@@ -9,7 +9,6 @@ void CClientStatement::DoDataExchange(CDataExchange* dx) {
   CCustomDlg::DoDataExchange(dx);
   DDX_Control(dx, 204, m_UserEdit);
   DDX_Control(dx, 205, m_PasswordEdit);
-  DDX_Control(dx, 203, m_Quit);
   DDX_Text(dx, 204, m_strUser);
   DDX_Text(dx, 205, m_strPassword);
 }

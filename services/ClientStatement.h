@@ -22,7 +22,6 @@ class TAVRIN_API CClientStatement : public CCustomDlg {
 
   CEdit m_UserEdit;
   CEdit m_PasswordEdit;
-  CButton m_Quit;
   CString m_strUser;
   CString m_strPassword;
   CString m_strMessage;

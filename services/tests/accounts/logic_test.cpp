@@ -158,7 +158,7 @@ TEST_F(Accounts, LogInReplies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply ? c.reply : "no answer");
-    network->SetConnID(new CString("old"));  // replaced only by a good log-in
+    { CString id("old"); network->SetConnID(&id); }  // replaced only by a good log-in
     Answer(c.reply ? c.reply : "", c.reply != nullptr);
     chatNames.clear();
     settings->SetSetting("User_ann", "Pass", "", 1);
@@ -382,7 +382,7 @@ TEST_F(Accounts, ContactRewritesItsTextAndNamesTheSession) {
   Answer("iOk=1");
   accounts::SendContact("A&B;C", "ann");
   EXPECT_EQ(Sent(), "contact&sMsg=A+B,C&sUsername=ann");  // no session yet: none sent
-  network->SetConnID(new CString("S9"));
+  { CString id("S9"); network->SetConnID(&id); }
   accounts::SendContact("x=1", "ann");
   EXPECT_EQ(Sent(), "contact&sMsg=x:1&sUsername=ann&sConn=S9");
 }
@@ -430,7 +430,7 @@ TEST_F(Accounts, ContactReplies) {
 
 TEST_F(Accounts, FriendRequestAndReplies) {
   const accounts::FriendFields f{"Bo", "bo@example.test", "ann@example.test", "Come and play", "See you\r\nAnn"};
-  network->SetConnID(new CString("S3"));
+  { CString id("S3"); network->SetConnID(&id); }
   struct Case {
     const char* reply;
     bool end;
