@@ -398,6 +398,37 @@ int CGameCtrl::AnimationDelay(unsigned ms, int pausable, int keep) {
   return casino::framework::AnimationDelay(ms, pausable, keep, view);
 }
 
+CImageList* CGameCtrl::FlySprite(POINT start, POINT end, CDibBitmap* bitmap, int step, COLORREF transparent,
+                                 int delayMs, CWnd* over, int endDrag, int restartDrag) {
+  if (!bitmap || !bitmap->Section()) return nullptr;
+  auto list = std::make_unique<CImageList>();
+  if (!list->Create(int(bitmap->Width()), int(bitmap->Height()), ILC_MASK, 1, 1) ||
+      list->Add(CBitmap::FromHandle(bitmap->Section()), transparent) < 0) {
+    return nullptr;
+  }
+  if (restartDrag) {
+    CImageList::DragLeave(over);
+    CImageList::EndDrag();
+  }
+  list->BeginDrag(0, CPoint(0, 0));
+  CImageList::DragEnter(over, CPoint(start.x, start.y));
+  HWND focus = ::GetFocus();
+  HWND self = m_hWnd;
+  EnableWindow(FALSE);  // no input reaches the table during the flight
+  for (const POINT& p : FlightPath(start, end, step)) {
+    CImageList::DragMove(CPoint(p.x, p.y));
+    if (!AnimationDelay(unsigned(delayMs), 0, 0)) break;
+  }
+  if (::IsWindow(self)) EnableWindow(TRUE);
+  if (focus && ::IsWindow(focus)) ::SetFocus(focus);
+  if (endDrag) {
+    CImageList::DragLeave(over);
+    CImageList::EndDrag();
+    return nullptr;
+  }
+  return list.release();
+}
+
 // ---- round steps -------------------------------------------------------------------------------------
 
 bool CGameCtrl::StartRoundStep(std::shared_ptr<RoundStep> step) {

@@ -96,6 +96,10 @@ class CGameCtrl : public COleControl {
   virtual void PrepareFirstRound() {}
   // Waits with the message pump (see AnimationDelay); 0 when the wait met the quit request.
   int AnimationDelay(unsigned ms, int pausable, int keep);
+  // Flies a picture in a straight line over `over`, step pixels per delayMs; the image list
+  // still dragged, or null when endDrag is set (or the picture could not be made).
+  CImageList* FlySprite(POINT start, POINT end, CDibBitmap* bitmap, int step, COLORREF transparent, int delayMs,
+                        CWnd* over, int endDrag, int restartDrag);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;

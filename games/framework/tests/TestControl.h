@@ -12,6 +12,7 @@ constexpr UINT kAskState = WM_USER + 102;          // lParam: a TestControlState
 constexpr UINT kAskStartStep = WM_USER + 103;      // wParam 0 a free round, 1 real money
 constexpr UINT kAskAnimationDone = WM_USER + 104;  // the table's start animation is over
 constexpr UINT kAskKey = WM_USER + 105;            // wParam the key, lParam 1 with Control
+constexpr UINT kAskFly = WM_USER + 106;            // a flight of wParam pixels of picture lParam (a path); 1 when it ended as asked
 
 struct TestControlState {
   int enabled = -1;

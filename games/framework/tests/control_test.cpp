@@ -272,6 +272,18 @@ TEST_F(FwControl, EscAndControlEAskTheFloorToClose) {
   EXPECT_EQ(frame.closeRequests, 2);
 }
 
+TEST_F(FwControl, SpriteFlightsEndWithTheTableEnabled) {
+  Start();
+  // The installation's card back (the test control's own folder has no pictures).
+  std::string picture =
+      (fs::path(std::getenv("CASINO_DIR")) / ".." / ".." / "casino" / "Bitmaps" / "Shared" / "CardBack16.bmp").string();
+  for (int distance : {0, 120}) {
+    DWORD start = timeGetTime();
+    EXPECT_EQ(site.SendMessage(kAskFly, WPARAM(distance), LPARAM(picture.c_str())), 1) << distance;
+    EXPECT_GE(timeGetTime() - start, DWORD(distance / 12 * 10)) << distance;  // one wait per step
+  }
+}
+
 TEST_F(FwControl, ARoundStepPostsItsResultAfterTheAnimation) {
   Start();
   ASSERT_EQ(site.SendMessage(kAskStartStep, 0, 0), 1);

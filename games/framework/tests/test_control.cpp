@@ -71,6 +71,13 @@ class CFrameTestCtrl : public CGameCtrl {
       case kAskAnimationDone:
         if (auto s = current_.lock()) s->animationDone = 1;
         return 1;
+      case kAskFly: {
+        CDibBitmap picture;
+        if (!picture.LoadBitmapA(reinterpret_cast<const char*>(lParam))) return 2;
+        CImageList* left = FlySprite(POINT{0, 0}, POINT{int(wParam), 0}, &picture, 12, RGB(0, 255, 0), 10, this, 1, 1);
+        if (left) return 3;
+        return IsWindowEnabled() ? 1 : 4;
+      }
       case kAskKey:
         return HandleKey(UINT(wParam), 1, lParam != 0) ? 1 : 0;
       default:
