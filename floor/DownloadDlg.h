@@ -1,12 +1,10 @@
 #pragma once
 // The download of one program file (a patch or a game package): the size query, the
 // description, the progress, and the check of the file against the identity's key.
-#include "floor/FloorWidgets.h"
 #include "platform/base/Types.h"
+#include "services/CustomDlg.h"
 
-class FloorProgress;
-
-class CDownloadDlg : public FloorDialog {
+class CDownloadDlg : public CCustomDlg {
  public:
   explicit CDownloadDlg(CWnd* parent);
   ~CDownloadDlg() override;
@@ -18,16 +16,20 @@ class CDownloadDlg : public FloorDialog {
 
   long Size() const { return m_nSize; }
 
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
  private:
   int Verify();
   void Finish(int ok);
-  bool m_bFinishing = false;
+
   CString m_strURL;
   CString m_strTarget;
   long m_nSize = 0;
   CString m_strProgress;
-  FloorText m_Description;
-  FloorText m_ProgressText;
-  FloorProgress* m_pBar = nullptr;
+  CProgressCtrl m_Progress;
+  CAnimateCtrl m_Animation;
   HANDLE m_hWorker = nullptr;
+  bool m_bEnded = false;
+  bool m_bFinishing = false;
 };

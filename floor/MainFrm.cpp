@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "floor/DownloadDlg.h"
 #include "floor/FloorWidgets.h"
 #include "floor/FloorLogic.h"
 #include "floor/GameChooserWnd.h"

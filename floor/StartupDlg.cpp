@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "floor/DownloadDlg.h"
+#include "floor/Download.h"
 #include "floor/FloorLogic.h"
 #include "floor/GameList.h"
 #include "outside/identity/CIDObj.h"
@@ -112,14 +112,14 @@ void CStartupDlg::PaintBody(CDC* dc) {
 int CStartupDlg::ApplyPatches() {
   CString patches = SavedVariable("sPatches"), versions = SavedVariable("sPvers"), dldir = SavedVariable("sDldir");
   if (!dldir.IsEmpty() && !tavrin::IsWebUrl(dldir.view())) return 0;
-  CDownloadDlg download(nullptr);
+  DownloadDialog download = MakeDownloadDialog(nullptr);
   std::string section = std::string("Patches") + (g_pIdentity ? g_pIdentity->GetAbbr() : "");
   halvane::PatchActions actions;
   actions.installed = [&](int n) {
     std::string key = "Patch" + std::to_string(n);
     return int(GetPrivateProfileInt(section.c_str(), key.c_str(), 0, "Halvane.ini"));
   };
-  actions.download = [&](const std::string& url) { return download.Download(url.c_str(), "patch.exe") != 0; };
+  actions.download = [&](const std::string& url) { return RunDownload(download.get(), url.c_str(), "patch.exe") != 0; };
   actions.start = [&](bool wait) {
     std::string program = platform::base::NativePath(platform::base::CurrentDirectory() + "\\patch.exe");
     HANDLE process = platform::base::StartProcess(program, {});

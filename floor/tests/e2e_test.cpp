@@ -251,11 +251,17 @@ TEST_F(Floor, APackageWithABadSignatureIsRefused) {
                      "wait window \"Error\"\n"
                      "dump \"" + (dir_ / "tree.txt").string() + "\"\n"
                      "screenshot \"" + Shot("refused.png") + "\"\n"
+                     // The box moved aside by its frame shows the download dialog below it.
+                     "drag 400 208 400 470\n"
+                     "screenshot \"" + Shot("download.png") + "\"\n"
                      "click \"OK\"\n"
                      "wait window id 511\n"
                      "quit 0\n"),
             0);
-  EXPECT_TRUE(HasLine(Tree(), "\"Error\""));
+  std::string tree = Tree();
+  EXPECT_TRUE(HasLine(tree, "\"Error\""));
+  EXPECT_TRUE(HasLine(tree, "\"Downloading\""));
+  EXPECT_TRUE(HasLine(tree, " KB\" id=1018"));
   EXPECT_FALSE(fs::exists(install_ / "PkgGame.ocx"));
   EXPECT_FALSE(fs::exists(install_ / "comp.exe"));
 }
