@@ -1,8 +1,8 @@
 #pragma once
 // The standard controls under the platform's names: class names, styles, messages,
-// notification codes and the structures they carry. The window classes are registered
-// when the library loads (platform::controls::RegisterControlClasses does it again
-// harmlessly). Notifications reach the parent as WM_COMMAND (code in the high word of
+// notification codes and the structures they carry. The window classes exist from the
+// start: the window layer registers them with its own (RegisterControlClasses does it
+// again harmlessly). Notifications reach the parent as WM_COMMAND (code in the high word of
 // wParam, id in the low word, the control in lParam); scrolling as WM_VSCROLL/WM_HSCROLL.
 #include "platform/Export.h"
 #include "platform/base/Types.h"

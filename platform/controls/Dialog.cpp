@@ -438,9 +438,9 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(wParam);
-      DefaultColours(dc, WM_CTLCOLORDLG);
+      DefaultColours(dialog, dc, WM_CTLCOLORDLG);
       HBRUSH b = reinterpret_cast<HBRUSH>(SendMessage(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
-      if (!b) b = GetSysColorBrush(COLOR_BTNFACE);
+      if (!b) b = GetSysColorBrush(COLOR_BTNFACE);  // a dialog procedure that answers 0 itself
       RECT r;
       GetClientRect(dialog, &r);
       FillRect(dc, &r, b);
@@ -452,7 +452,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(DefaultColours(reinterpret_cast<HDC>(wParam), message));
+    case WM_CTLCOLORSTATIC: return DefWindowProc(dialog, message, wParam, lParam);
     case WM_NEXTDLGCTL: {
       HWND target;
       if (LOWORD(lParam)) target = reinterpret_cast<HWND>(wParam);

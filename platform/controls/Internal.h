@@ -51,10 +51,11 @@ int ScrollBarTrack(const RECT& r, bool vertical, int minPos, int maxPos, int pag
 RECT ScrollThumb(const RECT& r, bool vertical, int minPos, int maxPos, int page, int pos);
 constexpr int kScrollBarSize = 16;
 
-// Asks the parent for the colours (WM_CTLCOLORxxx); when it leaves them to the default
-// the platform's are set and returned.
+// Asks the parent for the colours (WM_CTLCOLORxxx); a parent that leaves them to
+// DefWindowProc gets the system's.
 HBRUSH ControlColours(HWND control, HDC dc, UINT message);
-HBRUSH DefaultColours(HDC dc, UINT message);
+// DefWindowProc's colours for hwnd.
+HBRUSH DefaultColours(HWND hwnd, HDC dc, UINT message);
 // WM_COMMAND to the parent.
 void Notify(HWND control, int code);
 

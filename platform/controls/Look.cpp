@@ -187,25 +187,18 @@ int ScrollBarTrack(const RECT& r, bool vertical, int minPos, int maxPos, int pag
   return minPos + int((std::int64_t(along) * range + track / 2) / track);
 }
 
-HBRUSH DefaultColours(HDC dc, UINT message) {
-  SetBkMode(dc, OPAQUE);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) {
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    return GetSysColorBrush(COLOR_WINDOW);
-  }
-  SetBkColor(dc, FaceColour());
-  return GetSysColorBrush(COLOR_BTNFACE);
+HBRUSH DefaultColours(HWND hwnd, HDC dc, UINT message) {
+  return reinterpret_cast<HBRUSH>(DefWindowProc(hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
 }
 
 HBRUSH ControlColours(HWND control, HDC dc, UINT message) {
   HWND parent = GetParent(control);
   if (parent && (GetWindowLongPtr(control, GWL_STYLE) & WS_CHILD)) {
-    DefaultColours(dc, message);
-    LRESULT r = SendMessage(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
-    if (r) return reinterpret_cast<HBRUSH>(r);
+    DefaultColours(control, dc, message);  // what a parent that only changes a colour keeps
+    return reinterpret_cast<HBRUSH>(
+        SendMessage(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
   }
-  return DefaultColours(dc, message);
+  return DefaultColours(control, dc, message);
 }
 
 void Notify(HWND control, int code) {
@@ -369,16 +362,8 @@ void RegisterControlClasses() {
   wc.cbWndExtra = DLGWINDOWEXTRA;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = WC_DIALOG;
-  // The dialog class replaces any stand-in the window layer registered under its name.
+  // The dialog manager's class, under the platform's name for it.
   done = RegisterClass(&wc) != 0;
 }
-
-namespace {
-// The classes exist from the start, as the platform's do: code creates controls by
-// class name without asking for them first.
-struct Registration {
-  Registration() { RegisterControlClasses(); }
-} g_registration;
-}  // namespace
 
 }  // namespace platform::controls

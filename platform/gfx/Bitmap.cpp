@@ -183,4 +183,22 @@ RECT Union(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
+void Subtract(std::vector<RECT>& list, const RECT& hole) {
+  if (IsEmpty(hole)) return;
+  std::vector<RECT> out;
+  out.reserve(list.size() + 4);
+  for (const RECT& r : list) {
+    const RECT i = Intersect(r, hole);
+    if (IsEmpty(i)) {
+      out.push_back(r);
+      continue;
+    }
+    if (r.top < i.top) out.push_back(RECT{r.left, r.top, r.right, i.top});
+    if (i.bottom < r.bottom) out.push_back(RECT{r.left, i.bottom, r.right, r.bottom});
+    if (r.left < i.left) out.push_back(RECT{r.left, i.top, i.left, i.bottom});
+    if (i.right < r.right) out.push_back(RECT{i.right, i.top, r.right, i.bottom});
+  }
+  list.swap(out);
+}
+
 }  // namespace platform::gfx

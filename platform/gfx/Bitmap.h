@@ -146,5 +146,7 @@ using BitmapPtr = std::shared_ptr<Bitmap>;
 inline bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 PLATFORM_API RECT Intersect(const RECT& a, const RECT& b);
 PLATFORM_API RECT Union(const RECT& a, const RECT& b);
+// Cuts `hole` out of every rectangle of the list; the pieces of a rectangle do not overlap.
+PLATFORM_API void Subtract(std::vector<RECT>& list, const RECT& hole);
 
 }  // namespace platform::gfx

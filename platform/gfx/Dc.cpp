@@ -73,21 +73,7 @@ void Dc::Rebuild() {
   std::vector<RECT> disjoint;
   for (const RECT& c : clip_) {
     std::vector<RECT> pieces{c};
-    for (const RECT& taken : disjoint) {
-      std::vector<RECT> next;
-      for (const RECT& p : pieces) {
-        const RECT o = Intersect(p, taken);
-        if (IsEmpty(o)) {
-          next.push_back(p);
-          continue;
-        }
-        if (p.top < o.top) next.push_back(RECT{p.left, p.top, p.right, o.top});
-        if (o.bottom < p.bottom) next.push_back(RECT{p.left, o.bottom, p.right, p.bottom});
-        if (p.left < o.left) next.push_back(RECT{p.left, o.top, o.left, o.bottom});
-        if (o.right < p.right) next.push_back(RECT{o.right, o.top, p.right, o.bottom});
-      }
-      pieces = std::move(next);
-    }
+    for (const RECT& taken : disjoint) Subtract(pieces, taken);
     disjoint.insert(disjoint.end(), pieces.begin(), pieces.end());
   }
   clip_ = std::move(disjoint);

@@ -8,6 +8,7 @@
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/Png.h"
+#include "platform/media/Media.h"
 #include "platform/screen/Internal.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/Ui.h"
@@ -79,6 +80,9 @@ void Start() {
     std::string error;
     d.backend = MakeSdlBackend(d.size, &error);
     if (!d.backend) std::fprintf(stderr, "screen: the SDL screen is not available (%s); using headless\n", error.c_str());
+    // The sound device opens here, on the UI thread: SDL's initialisation is not for two
+    // threads at once, and a worker's sound could otherwise come first.
+    else platform::media::CurrentBackend();
   } else if (name != "headless") {
     std::fprintf(stderr, "screen: CASINO_SCREEN=\"%s\" is neither sdl nor headless; using headless\n", name.c_str());
   }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/media/Media.h"
 #include "platform/res/Resources.h"
 #include "platform/ui/Core.h"
 #include "platform/ui/Ui.h"
@@ -103,6 +104,7 @@ int AfxWinMain(int argc, char** argv) {
   int code;
   if (!app->InitInstance()) code = app->ExitInstance();
   else code = app->Run();
+  platform::media::Shutdown();  // on the UI thread, while SDL is still up
   {
     State& s = S();
     std::lock_guard lock(s.mutex);

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/base/Thread.h"
+#include "platform/controls/Controls.h"
+#include "platform/media/Media.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
@@ -25,6 +27,9 @@ struct UiThreadMark {
   UiThreadMark() {
     S().uiThread = std::this_thread::get_id();
     S().uiThreadId = GetCurrentThreadId();
+    // Music notices come on the media thread; they reach windows through the queue.
+    platform::media::SetMessagePoster(
+        [](HWND h, UINT m, WPARAM w, LPARAM l) { return PostMessage(h, m, w, l) != FALSE; });
   }
 } g_mark;
 
@@ -315,8 +320,9 @@ void EnsureDefaultClasses() {
   s.classes["afxframeorview"] = c;
   c.name = "AfxControl";
   s.classes["afxcontrol"] = c;
-  c.name = "#32770";  // the platform's dialog class; the dialog manager replaces its procedure
-  s.classes["#32770"] = c;
+  // The standard controls and the dialog class (#32770) exist from the start too. Their
+  // registration comes back here through RegisterClass, which finds the classes above.
+  platform::controls::RegisterControlClasses();
 }
 
 std::string ClassKey(LPCSTR name) {

@@ -25,24 +25,7 @@ bool Empty(const RECT& r) { return gfx::IsEmpty(r); }
 RECT Inter(const RECT& a, const RECT& b) { return gfx::Intersect(a, b); }
 RECT Uni(const RECT& a, const RECT& b) { return gfx::Union(a, b); }
 
-// Cuts `hole` out of every rectangle of the list.
-void Subtract(std::vector<RECT>& list, const RECT& hole) {
-  if (Empty(hole)) return;
-  std::vector<RECT> out;
-  out.reserve(list.size() + 4);
-  for (const RECT& r : list) {
-    RECT i = Inter(r, hole);
-    if (Empty(i)) {
-      out.push_back(r);
-      continue;
-    }
-    if (r.top < i.top) out.push_back(RECT{r.left, r.top, r.right, i.top});
-    if (i.bottom < r.bottom) out.push_back(RECT{r.left, i.bottom, r.right, r.bottom});
-    if (r.left < i.left) out.push_back(RECT{r.left, i.top, i.left, i.bottom});
-    if (i.right < r.right) out.push_back(RECT{i.right, i.top, r.right, i.bottom});
-  }
-  list.swap(out);
-}
+using gfx::Subtract;
 
 // A window's rectangle (whole or client) in its top-level surface's coordinates.
 RECT SurfaceRect(const Window* w, bool clientOnly) {
@@ -55,8 +38,10 @@ RECT SurfaceRect(const Window* w, bool clientOnly) {
   return RECT{o.x, o.y, o.x + (w->rect.right - w->rect.left), o.y + (w->rect.bottom - w->rect.top)};
 }
 
+// As on the platform, only WS_CLIPSIBLINGS keeps a child off the siblings above it; the
+// others paint after it (see InvalidateWindow), so the result is the same.
 void SubtractSiblingsAbove(std::vector<RECT>& clip, const Window* w) {
-  if (!w->parent) return;
+  if (!w->parent || !(w->style & WS_CLIPSIBLINGS)) return;
   auto& sib = w->parent->children;
   bool above = false;
   for (auto& s : sib) {
@@ -137,8 +122,9 @@ void DrawFramesIn(Window* w) {
 Window* FindPaintIn(Window* w, Window* filter) {
   if (w->destroyed || !(w->style & WS_VISIBLE)) return nullptr;
   if (!Empty(w->update) && (!filter || IsDescendant(filter, w))) return w;
-  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
-    if (Window* found = FindPaintIn(it->get(), filter)) return found;
+  // Siblings from the bottom up: an upper one paints over what a lower one drew.
+  for (auto& c : w->children)
+    if (Window* found = FindPaintIn(c.get(), filter)) return found;
   return nullptr;
 }
 
@@ -167,7 +153,10 @@ void EnsureSurface(Window* top) {
   top->frameDirty = true;
 }
 
-void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool children) {
+namespace {
+// siblings: also the siblings above it that it paints over. The parent's loop and this one
+// each cover every window above in the area, so they do not recurse.
+void Invalidate(Window* w, const RECT* clientRect, bool erase, bool children, bool siblings) {
   if (!w || w->destroyed) return;
   RECT c = ClientRectInWindow(w);
   RECT all{0, 0, c.right - c.left, c.bottom - c.top};
@@ -184,9 +173,32 @@ void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool childr
       RECT inset = ClientInset(ch.get());
       OffsetRect(&cr, -(ch->rect.left + inset.left), -(ch->rect.top + inset.top));
       if (HasFrame(ch.get())) ch->frameDirty = true;
-      InvalidateWindow(ch.get(), &cr, erase, children);
+      Invalidate(ch.get(), &cr, erase, children, false);
     }
   }
+  if (siblings && w->parent && !(w->style & WS_CLIPSIBLINGS)) {
+    // Its painting covers the siblings above it there: they paint again after it.
+    RECT inParent = r;
+    RECT inset = ClientInset(w);
+    OffsetRect(&inParent, w->rect.left + inset.left, w->rect.top + inset.top);
+    bool above = false;
+    for (auto& sib : w->parent->children) {
+      if (above && !sib->destroyed && (sib->style & WS_VISIBLE)) {
+        RECT sr = Inter(inParent, sib->rect);
+        if (Empty(sr)) continue;
+        RECT sibInset = ClientInset(sib.get());
+        OffsetRect(&sr, -(sib->rect.left + sibInset.left), -(sib->rect.top + sibInset.top));
+        if (HasFrame(sib.get())) sib->frameDirty = true;
+        Invalidate(sib.get(), &sr, erase, true, false);
+      }
+      if (sib.get() == w) above = true;
+    }
+  }
+}
+}  // namespace
+
+void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool children) {
+  Invalidate(w, clientRect, erase, children, true);
 }
 
 void InvalidateExposed(Window* parent, const RECT& screenRect) {

@@ -461,7 +461,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return 0;
+    case WM_CTLCOLORSTATIC: {
+      // The system's colours: window colours for edits and lists, the face colour elsewhere.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      const bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+      SetBkMode(dc, OPAQUE);
+      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+    }
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:

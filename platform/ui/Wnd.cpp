@@ -53,8 +53,10 @@ CWnd::~CWnd() {
   if (this == &wndTop || this == &wndBottom || this == &wndTopMost || this == &wndNoTopMost) return;
   Window* w = WindowOf(window_);
   if (w && w->object == this) {
-    // The object goes first: the window's last messages get the default processing.
+    // The object goes first: the window's last messages go to the procedure it replaced,
+    // so a control still frees what it holds.
     w->object = nullptr;
+    if (w->proc == ObjectProc) w->proc = superProc_ ? superProc_ : ::DefWindowProc;
     w->postNcDestroyPending = false;
     if (!w->destroyed && !w->destroying && m_hWnd) {
       std::fprintf(stderr, "ui: a window object was deleted before its window; destroying the window\n");

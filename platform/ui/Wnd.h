@@ -104,6 +104,8 @@ class PLATFORM_API CWnd : public CCmdTarget {
                         CWnd* parent, UINT id, LPVOID param = nullptr);
   BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
                 HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
+  // A control by ProgID as a child of parent (defined by platform/com).
+  BOOL CreateControl(LPCSTR progId, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   virtual BOOL DestroyWindow();
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual void PostNcDestroy();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Time.h"
+#include "platform/controls/Controls.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/ImageList.h"
@@ -110,8 +111,8 @@ TEST_F(UiPaint, PaintGetsTheUpdateAreaAndEraseOnlyWhenAsked) {
 }
 
 TEST_F(UiPaint, WindowDcsAreClippedToTheVisiblePart) {
-  // A child partly outside its parent, and a sibling above it.
-  HWND child = ChildWindow(top, 1, 150, 20, 100, 50);
+  // A child partly outside its parent, and a sibling above it that it must leave alone.
+  HWND child = ChildWindow(top, 1, 150, 20, 100, 50, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
   HWND above = ChildWindow(top, 2, 160, 30, 20, 20);
   Drain();
   Fill(top, kWhite);
@@ -140,6 +141,46 @@ TEST_F(UiPaint, WindowDcsAreClippedToTheVisiblePart) {
   for (auto& r : Log())
     if (r.message == WM_PAINT && r.hwnd == child) ++childPaints;
   EXPECT_EQ(childPaints, 1);
+}
+
+TEST_F(UiPaint, SiblingsAboveAreClippedOnlyWithTheStyle) {
+  HWND lower = ChildWindow(top, 1, 10, 10, 100, 50);
+  HWND above = ChildWindow(top, 2, 20, 20, 20, 20);
+  Drain();
+  Fill(above, kGreen);
+  Fill(lower, kBlue);
+  UpdateWindow(top);
+  EXPECT_EQ(ScreenPixel(10 + 25, 10 + 25), kBlue);  // drawn over, as the platform does
+  SetWindowLong(lower, GWL_STYLE, GetWindowLong(lower, GWL_STYLE) | WS_CLIPSIBLINGS);
+  Fill(above, kGreen);
+  Fill(lower, kBlue);
+  UpdateWindow(top);
+  EXPECT_EQ(ScreenPixel(10 + 25, 10 + 25), kGreen);
+}
+
+// A dialog's group box comes before its items in the template, so it is above them; the
+// items have no WS_CLIPSIBLINGS. Whichever of them repaints, the items stay seen.
+TEST_F(UiPaint, ItemsInsideAGroupBoxDeclaredBeforeThemAreSeen) {
+  HWND group = CreateWindowEx(0, "Button", "Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 5, 150, 80, top,
+                              reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  HWND item = CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 20, 30, 40, 20, top,
+                             reinterpret_cast<HMENU>(2), nullptr, nullptr);
+  ASSERT_TRUE(group && item);
+  SetWindowPos(item, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // the dialog manager's order
+  ASSERT_EQ(ChildWindowFromPoint(top, POINT{30, 35}), group);
+  const COLORREF black = RGB(0, 0, 0);
+  struct Case {
+    const char* what;
+    HWND invalid;
+    bool spoil;  // draw over the item first: its repaint must put it right
+  } cases[] = {{"the whole dialog", top, true}, {"the item", item, true}, {"the group box", group, false}};
+  for (const Case& c : cases) {
+    if (c.spoil) Fill(item, kRed);
+    InvalidateRect(c.invalid, nullptr, TRUE);
+    Drain();
+    UpdateWindow(top);
+    EXPECT_EQ(ScreenPixel(10 + 30, 10 + 35), black) << c.what;
+  }
 }
 
 TEST_F(UiPaint, TopLevelWindowsStackOnTheDesktop) {
