@@ -453,6 +453,22 @@ bool CGameCtrl::StartRoundStep(std::shared_ptr<RoundStep> step) {
 
 void CGameCtrl::OnGameResult(int, LPARAM, RoundStep*) {}
 
+// ---- palette relay ---------------------------------------------------------------------------------
+
+void CGameCtrl::SetBackgroundMode(int mode) {
+  m_nPaletteMode = mode;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CGameCtrl::PropagateBackgroundMode() {
+  m_Limits.SetBackgroundMode(m_nPaletteMode);
+  m_Field.SetBackgroundMode(m_nPaletteMode);
+  m_Chips.SetBackgroundMode(m_nPaletteMode);
+  for (auto& b : m_toolbar) {
+    if (b && b->m_hWnd) b->SetBackgroundMode(m_nPaletteMode);
+  }
+}
+
 // ---- messages ----------------------------------------------------------------------------------------
 
 LRESULT CGameCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -468,6 +484,27 @@ LRESULT CGameCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnCheckConnection(wParam);
     case 1027:
       return 0;
+    case WM_QUERYNEWPALETTE:
+      if (m_nPaletteMode == 1) {
+        SetBackgroundMode(0);
+        PropagateBackgroundMode();
+      }
+      break;
+    case WM_PALETTECHANGED: {
+      LRESULT r = COleControl::WindowProc(message, wParam, lParam);
+      HWND changer = reinterpret_cast<HWND>(wParam);
+      bool ours = changer == m_hWnd || ::IsChild(m_hWnd, changer) || changer == ::GetParent(m_hWnd);
+      if (ours) {
+        if (m_nPaletteMode == 1) {
+          SetBackgroundMode(0);
+          PropagateBackgroundMode();
+        }
+      } else {
+        SetBackgroundMode(1);
+        PropagateBackgroundMode();
+      }
+      return r;
+    }
     case WM_FLOOR_SCROLLING:
       m_Chips.SuspendDrag(int(wParam));
       break;

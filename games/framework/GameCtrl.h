@@ -104,6 +104,10 @@ class CGameCtrl : public COleControl {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
 
+  // ---- palette relay (bookkeeping on a true-colour screen)
+  void SetBackgroundMode(int mode);
+  virtual void PropagateBackgroundMode();
+
   // ---- what the games and tests read
   const casino::framework::GameInfo& Info() const { return m_info; }
   CDibBitmapButton* ToolbarButton(int id);

@@ -24,11 +24,19 @@ using namespace casino::framework;
 namespace {
 
 // The floor's frame: notes what the control posts it and closes message boxes as they wait.
+constexpr UINT kFrameSendsEsc = WM_USER + 50;
+
 class Frame : public CWnd {
  public:
   int closeRequests = 0;
   int boxes = 0;
+  HWND control = nullptr;
+  LRESULT escTaken = -1;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kFrameSendsEsc) {
+      escTaken = ::SendMessage(control, kAskKey, VK_ESCAPE, 0);
+      return 0;
+    }
     if (message == WM_FLOOR_GAMECLOSED) {
       ++closeRequests;
       return 0;
@@ -264,6 +272,13 @@ TEST_F(FwControl, EscAndControlEAskTheFloorToClose) {
   ::MoveWindow(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_EXIT), 736, 570, 60, 26, FALSE);
   EXPECT_EQ(site.SendMessage(kAskKey, 'E', 1), 1);
   Pump(100);
+  EXPECT_EQ(frame.closeRequests, 2);
+  // A key that arrives while another key's simulated press waits is ignored.
+  frame.control = site.m_hWnd;
+  ::PostMessage(frame.m_hWnd, kFrameSendsEsc, 0, 0);
+  EXPECT_EQ(site.SendMessage(kAskKey, 'S', 1), 1);  // Settings: a 300 ms press and a 100 ms wait
+  EXPECT_EQ(frame.escTaken, 0);
+  Pump(50);
   EXPECT_EQ(frame.closeRequests, 2);
   // With Exit disabled, Esc does nothing.
   ::EnableWindow(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_EXIT), FALSE);
