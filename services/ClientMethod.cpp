@@ -12,8 +12,8 @@ CClientMethod::~CClientMethod() {
 
 void CClientMethod::DoDataExchange(CDataExchange* dx) {
   CCustomDlg::DoDataExchange(dx);
-  DDX_Control(dx, 1036, m_btn1036);
-  DDX_Control(dx, 1035, m_btn1035);
+  // The buttons stay unattached: attached, their drawing would be reflected to them and
+  // miss the skin.
   DDX_Control(dx, 1034, m_edit1034);
   DDX_Control(dx, 1033, m_edit1033);
   DDX_Text(dx, 1033, m_strOffer1033);
