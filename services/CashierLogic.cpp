@@ -617,6 +617,14 @@ int CashoutStage0(Net& net, Ui& ui, const CString& text, const CString& player) 
                               "&sConn=" + net.ConnID().str()));
 }
 
+int Cashout(Net& net, Ui& ui, const CString& text, const CString& player, int site,
+            const std::function<int()>& second) {
+  const int result = CashoutStage0(net, ui, text, player);
+  // A refused first stage leaves nothing for the payout details to confirm.
+  if (site == 2 && result == 1 && second) return second();
+  return result;
+}
+
 void ReadPayout(Net& net, PayoutLines* p) {
   for (int i = 0; i < 5; ++i) net.Text(("sX" + Num(i + 1)).c_str(), &p->line[i]);
   p->check = 0;

@@ -191,6 +191,10 @@ struct PayoutLines {
   int check = 0;
 };
 TAVRIN_API void ReadPayout(Net& net, PayoutLines* p);
+// OK of the first dialog once the amount stands: stage 0, then on site 2 the second dialog
+// (`second`, its result) but only after a first stage the server accepted.
+TAVRIN_API int Cashout(Net& net, Ui& ui, const CString& text, const CString& player, int site,
+                       const std::function<int()>& second);
 // Stage 1: -1 refused on the spot (the dialog stays), else the result.
 TAVRIN_API int CashoutStage1(Net& net, Ui& ui, const PayoutLines& p, const CString& player);
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/base/Time.h"
-#include "platform/ui/Window.h"
 #include "services/CashierPages.h"
 #include "services/CashierUi.h"
 #include "services/Globals.h"
@@ -164,34 +162,5 @@ void CClientCCard::OnOk() {
   }
   cashier::ClientNet net(g_pNetwork);
   cashier::BoxUi ui;
-  const cashier::Outcome o = cashier::PaymentOk(net, ui, &m_p, &m_f);
-  switch (o.step) {
-    case cashier::Step::Stay: UpdateData(FALSE); break;
-    case cashier::Step::ToPage2: {
-      UpdateData(FALSE);
-      ShowWindow(SW_HIDE);
-      RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-      if (HWND parent = ::GetParent(m_hWnd))
-        ::RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-      ::Sleep(300);
-      ShowFirstDialog(FALSE);
-      ShowSecondDialog(TRUE);
-      m_Pane.SetWindowText(m_p.pane);
-      ShowWindow(SW_SHOW);
-      break;
-    }
-    case cashier::Step::Page1:
-      m_Pane.SetWindowText(m_p.pane);
-      ShowSecondDialog(FALSE);
-      ShowFirstDialog(TRUE);
-      UpdateData(FALSE);
-      break;
-    case cashier::Step::Page2:
-      m_Pane.SetWindowText(m_p.pane);
-      ShowFirstDialog(FALSE);
-      ShowSecondDialog(TRUE);
-      UpdateData(FALSE);
-      break;
-    case cashier::Step::End: EndDialog(o.result); break;
-  }
+  cashier::ApplyOutcome(*this, m_Pane, m_p, cashier::PaymentOk(net, ui, &m_p, &m_f));
 }

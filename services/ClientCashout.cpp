@@ -65,11 +65,9 @@ void CClientCashout::OnOK() {
   }
   cashier::ClientNet net(g_pNetwork);
   cashier::BoxUi ui;
-  int result = cashier::CashoutStage0(net, ui, m_strAmount, m_strPlayer);
-  // The payout details follow only a first stage the server accepted.
-  if (cashier::SiteNumber() == 2 && result == 1) {
+  const int result = cashier::Cashout(net, ui, m_strAmount, m_strPlayer, cashier::SiteNumber(), [this] {
     CClientCashoutTo to(nullptr);
-    result = to.DoModal(m_strAmount, m_strPlayer);
-  }
+    return to.DoModal(m_strAmount, m_strPlayer);
+  });
   EndDialog(result);
 }

@@ -606,6 +606,29 @@ TEST(Cashout, FirstStage) {
   EXPECT_EQ(net.sent[0], "cashout&iStage=0&sUsername=ann&iAmount=0.00&sConn=S1");
 }
 
+TEST(Cashout, SecondDialogOnlyOnSite2AfterAnAcceptedFirstStage) {
+  struct Case {
+    int site;
+    const char* reply;
+    int second;  // what the second dialog returns
+    int result;
+    bool opened;
+  } cases[] = {
+      {1, "iOk=1", 1, 1, false}, {1, "iOk=0", 1, 0, false}, {2, "iOk=1", 1, 1, true},
+      {2, "iOk=1", 2, 2, true},  {2, "iOk=1", 0, 0, true},  {2, "iOk=0", 1, 0, false},
+      {2, "!", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    FakeNet net;
+    FakeUi ui;
+    net.Answer({c.reply});
+    bool opened = false;
+    EXPECT_EQ(Cashout(net, ui, "10.00", "ann", c.site, [&] { return opened = true, c.second; }), c.result)
+        << c.site << " " << c.reply << " " << c.second;
+    EXPECT_EQ(opened, c.opened) << c.site << " " << c.reply;
+  }
+}
+
 TEST(Cashout, SecondStageOnSite2) {
   FakeNet net;
   FakeUi ui;
