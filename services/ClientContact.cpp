@@ -97,3 +97,11 @@ void CClientContact::OnCancel() {
   m_strResult.Empty();
   CCustomDlg::OnCancel();
 }
+
+BOOL CClientContact::PreTranslateMessage(MSG* msg) {
+  // Enter starts a new line of the message: its character goes to the edit, not to the
+  // dialog's keyboard handling, which has already let the key through.
+  CWnd* edit = GetDlgItem(216);
+  if (msg && msg->message == WM_CHAR && msg->wParam == '\r' && edit && msg->hwnd == edit->m_hWnd) return FALSE;
+  return CCustomDlg::PreTranslateMessage(msg);
+}

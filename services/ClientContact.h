@@ -11,6 +11,7 @@ class TAVRIN_API CClientContact : public CCustomDlg {
   // 1 when the casino took the message, with its answer in *text; else 0 and the text empty.
   virtual INT_PTR DoModal(CString* user, CString* text);
   BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   void OnOK() override;
   void OnCancel() override;
   void GetClientArea(int id, CRect& out);

@@ -71,3 +71,11 @@ void CClientFriend::OnOK() {
   accounts::ShowBox(this, o.box);
   if (o.end) EndDialog(o.result);
 }
+
+BOOL CClientFriend::PreTranslateMessage(MSG* msg) {
+  // Enter starts a new line of the message: its character goes to the edit, not to the
+  // dialog's keyboard handling, which has already let the key through.
+  CWnd* edit = GetDlgItem(216);
+  if (msg && msg->message == WM_CHAR && msg->wParam == '\r' && edit && msg->hwnd == edit->m_hWnd) return FALSE;
+  return CCustomDlg::PreTranslateMessage(msg);
+}

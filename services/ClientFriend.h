@@ -11,6 +11,7 @@ class TAVRIN_API CClientFriend : public CCustomDlg {
   // 1 when the recommendation was accepted, IDCANCEL when cancelled, 0 from the close box.
   virtual INT_PTR DoModal(CString* user);
   BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   void OnOK() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnUpdateMessage();

@@ -508,3 +508,44 @@ TEST_F(Accounts, EstablishResults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Accounts, OptionsMusicCheckRemembersAndRestoresTheSelection) {
+  accounts::OptionsState s;
+  s.titles = {"Lobby", "Blackjack Swing", "Second Table"};
+  s.selection = 2;
+  accounts::OptionsMusicClicked(s, 0);
+  EXPECT_EQ(s.selection, -1);
+  EXPECT_FALSE(s.listEnabled);
+  EXPECT_EQ(s.remembered, 2);
+  accounts::OptionsMusicClicked(s, 1);
+  EXPECT_EQ(s.selection, 2);
+  EXPECT_TRUE(s.listEnabled);
+  s.remembered = -1;  // nothing matched the module
+  accounts::OptionsMusicClicked(s, 1);
+  EXPECT_EQ(s.selection, 0);
+}
+
+TEST_F(Accounts, OptionsOkStoresTheChecksAndTheTitleOnlyWhenOneIsChosen) {
+  struct Case {
+    int music;
+    int selection;
+    const char* stored;  // "Music" of the module's section
+  } cases[] = {{1, 1, "Blackjack Swing"}, {1, -1, "(none)"}, {0, -1, "(none)"}};
+  for (const Case& c : cases) {
+    settings = std::make_unique<CClientSettings>(("SOFTWARE\\AccountsLogicTest" + std::to_string(&c - cases)).c_str());
+    SetGlobalClasses(network.get(), nullptr, settings.get(), identity.get(), chat.get());
+    accounts::OptionsState s;
+    s.titles = {"Lobby", "Blackjack Swing"};
+    s.sound = 0;
+    s.music = c.music;
+    s.selection = c.selection;
+    accounts::OptionsApply(s, 1, "App_Ombrel");
+    EXPECT_EQ(Setting("MMedia", "Sound"), "0");
+    EXPECT_EQ(Setting("MMedia", "Music"), c.music ? "1" : "0");  // also with no title chosen
+    EXPECT_EQ(Setting("App_Ombrel", "Music"), c.stored);
+  }
+}
+
+}  // namespace

@@ -345,4 +345,69 @@ TEST_F(AccountsOnServer, OptionsSwitchMusicOnWithTheModulesTitleAndStoreTheSetti
   EXPECT_GE(mm->GetCurrentMidi(), 0);
 }
 
+TEST_F(AccountsOnServer, ReLogInShowsItsOwnTextsAndOffersNoPassword) {
+  settings->SetSetting("User_ann_7", "Pass", "secret77", 1);
+  network->UpdateConnectionTime();  // a live session
+  for (int relogin : {0, 1}) {
+    Driven<CClientLogin> dlg(&host);
+    CString password, quit, caption, note;
+    bool newUserShown = true, readOnly = false;
+    dlg.act = [&](auto& d) {
+      d.GetDlgItemText(205, password);
+      d.GetDlgItemText(203, quit);
+      d.GetDlgItemText(255, note);
+      d.GetWindowText(caption);
+      newUserShown = d.GetDlgItem(3)->IsWindowVisible();
+      readOnly = (d.GetDlgItem(204)->GetStyle() & ES_READONLY) != 0;
+      if (relogin) Shot("account-relogin");
+      d.Press(203);
+    };
+    int balance = 0, card = 5;
+    CString name("ann_7"), msg;
+    EXPECT_EQ(dlg.DoModal(&balance, &name, &msg, &card, "K", relogin), 0);
+    EXPECT_EQ(card, 0);  // set to 0 first
+    EXPECT_EQ(newUserShown, !relogin);
+    EXPECT_EQ(readOnly, relogin == 1);
+    if (relogin) {
+      EXPECT_EQ(quit, Text(10056));
+      EXPECT_EQ(caption, Text(10057));
+      EXPECT_EQ(note, Text(10058));
+      EXPECT_EQ(password, "");
+    } else {
+      EXPECT_EQ(password, "secret77");  // offered while the session lives
+    }
+  }
+}
+
+// The second timer reads the message once the typed keys have been handled, and closes.
+class FriendWatch : public Driven<CClientFriend> {
+ public:
+  using Driven<CClientFriend>::Driven;
+  CString seen;
+  void OnTimer(UINT_PTR id) override {
+    if (id != 10) return Driven<CClientFriend>::OnTimer(id);
+    KillTimer(10);
+    GetDlgItemText(216, seen);
+    EndDialog(IDCANCEL);
+  }
+};
+
+TEST_F(AccountsOnServer, AnEleventhLineOfTheRecommendationIsTakenBack) {
+  FriendWatch dlg(&host);
+  dlg.act = [](auto& d) {
+    CWnd* edit = d.GetDlgItem(216);
+    edit->SetFocus();
+    d.Type(216, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9");
+    edit->SendMessage(EM_SETSEL, 1000, 1000);
+    for (UINT key : {UINT(VK_RETURN), UINT('A'), UINT(VK_RETURN)}) {
+      platform::ui::InjectKey(key, true);
+      platform::ui::InjectKey(key, false);
+    }
+    d.SetTimer(10, 50);
+  };
+  CString user("ann_7");
+  EXPECT_EQ(dlg.DoModal(&user), IDCANCEL);
+  EXPECT_EQ(dlg.seen, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\na");
+}
+
 }  // namespace
