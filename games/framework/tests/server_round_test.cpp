@@ -1,0 +1,124 @@
+// A round step through the worker against casino-server on a free port: the real request,
+// its judged reply, and a control closing while the server holds the request back.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "games/framework/RoundWorker.h"
+#include "outside/identity/CIDObj.h"
+#include "outside/server/src/Server.h"
+#include "platform/registry/Registry.h"
+#include "services/ClientNetwork.h"
+#include "services/ClientSettings.h"
+#include "services/Globals.h"
+
+using namespace casino::framework;
+using namespace std::chrono_literals;
+
+namespace {
+
+class FwServer : public ::testing::Test {
+ protected:
+  void Start(std::vector<std::string> faults = {}) {
+    char t[] = "/tmp/framework-server-XXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    dir = t;
+    std::filesystem::create_directory(dir + "/files");
+    casino::server::ServerOptions o;
+    o.files = dir + "/files";
+    o.db = dir + "/ledger.db";
+    o.identity = std::string(std::getenv("CASINO_DIR")) + "/identity.dat";
+    for (const std::string& spec : faults) {
+      casino::server::Fault f;
+      std::string error;
+      ASSERT_TRUE(casino::server::ParseFault(spec, f, error)) << error;
+      o.faults.push_back(f);
+    }
+    std::string error;
+    ASSERT_TRUE(server.Start(o, error)) << error;
+    setenv("CASINO_SERVER_URL", server.Base().c_str(), 1);
+    platform::registry::UseStore(platform::registry::NewMemoryStore());
+    identity = std::make_unique<CCIDObj>();
+    ASSERT_TRUE(identity->IsLoaded()) << identity->GetLoadError();
+    SetGlobalClasses(nullptr, nullptr, nullptr, identity.get(), nullptr);
+    settings = std::make_unique<CClientSettings>("SOFTWARE\\T\\Framework");
+    network = std::make_unique<CClientNetwork>();
+    SetGlobalClasses(network.get(), nullptr, settings.get(), identity.get(), nullptr);
+    ASSERT_EQ(network->EstablishConnection(), 0);
+    ASSERT_EQ(network->DoQuery("newuser&sUsername=ann&cPwd=secret1&sEmail=a@b.c", 0), 1);
+    ASSERT_EQ(network->DoQuery("open&sUsername=ann&cPwd=secret1", 0), 1);
+    CString conn;
+    ASSERT_TRUE(network->GetVariable("sConn", &conn));
+    connId = conn.str();
+  }
+  void TearDown() override {
+    SetGlobalClasses(nullptr, nullptr, nullptr, nullptr, nullptr);
+    network.reset();
+    settings.reset();
+    identity.reset();
+    server.Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::string dir, connId;
+  casino::server::CasinoServer server;
+  std::unique_ptr<CCIDObj> identity;
+  std::unique_ptr<CClientSettings> settings;
+  std::unique_ptr<CClientNetwork> network;
+};
+
+struct Posted {
+  std::mutex m;
+  std::vector<int> statuses;
+};
+
+}  // namespace
+
+TEST_F(FwServer, ARealMoneyStepIsSentAndJudged) {
+  Start();
+  Posted posted;
+  auto step = std::make_shared<RoundStep>();
+  step->query = "black&sConn=" + connId + "&iStage=deal&iAmount=5";
+  step->network = ClientRoundNetwork(network.get());
+  step->post = [&](int status, LPARAM) {
+    std::lock_guard<std::mutex> l(posted.m);
+    posted.statuses.push_back(status);
+  };
+  ASSERT_TRUE(RunRoundStep(*step));
+  ASSERT_EQ(posted.statuses.size(), 1u);
+  // A new player has no money yet: the server refuses the deal with "iOk" 0.
+  int ok = -1;
+  CString reply(step->reply.c_str());
+  ASSERT_TRUE(network->GetVariable("iOk", &ok, &reply)) << step->reply;
+  EXPECT_EQ(posted.statuses[0], ok ? kResultGood : kResultRefused);
+
+  // Without a connection id the server answers, and says no.
+  auto bad = std::make_shared<RoundStep>();
+  bad->query = "black&sConn=nonsense&iStage=hit";
+  bad->network = step->network;
+  bad->post = step->post;
+  RunRoundStep(*bad);
+  ASSERT_EQ(posted.statuses.size(), 2u);
+  EXPECT_NE(posted.statuses[1], kResultGood);
+}
+
+TEST_F(FwServer, ClosingDuringAHeldRequestCancelsItWithoutWaitingItOut) {
+  Start({"delay=8000@black"});  // longer than the stop may take
+  auto step = std::make_shared<RoundStep>();
+  step->query = "black&sConn=" + connId + "&iStage=deal&iAmount=5";
+  step->network = ClientRoundNetwork(network.get());
+  std::atomic<int> posts{0};
+  step->post = [&](int, LPARAM) { ++posts; };
+  RoundWorker worker;
+  ASSERT_TRUE(worker.Start(step));
+  std::this_thread::sleep_for(300ms);  // the request is under way
+  auto begun = std::chrono::steady_clock::now();
+  EXPECT_TRUE(worker.Stop());
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, 6s);  // cancelled, not waited out
+  EXPECT_EQ(posts.load(), 0);
+  EXPECT_EQ(step->queries.load(), 1);
+}
