@@ -4,11 +4,11 @@
 
 #include "floor/FloorWidgets.h"
 #include "floor/FloorLogic.h"
+#include "floor/FloorSystem.h"
 #include "floor/GameChooserWnd.h"
 #include "floor/GameList.h"
 #include "floor/HalvaneApp.h"
 #include "floor/StartupDlg.h"
-#include "outside/identity/CIDObj.h"
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Paint.h"
@@ -32,13 +32,13 @@ CMainFrame::~CMainFrame() {
 BOOL CMainFrame::CreateFrame() {
   CRect desktop(0, 0, 800, 600);
   if (HWND d = ::GetDesktopWindow()) ::GetClientRect(d, &desktop);
-  const char* title = g_pIdentity ? g_pIdentity->GetFullName() : "Casino";
-  return CreateEx(0, nullptr, title, WS_POPUP | WS_VISIBLE, desktop, nullptr, 0);
+  std::string title = halvane::IdentityFullName();
+  return CreateEx(0, nullptr, title.empty() ? "Casino" : title.c_str(), WS_POPUP | WS_VISIBLE, desktop, nullptr, 0);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
-  if (g_pIdentity) SetWindowText(g_pIdentity->GetFullName());
+  SetWindowText(halvane::IdentityFullName().c_str());
   ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0);
   ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
   if (g_pMultimedia) {
@@ -246,10 +246,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_Block.bEstablished == 1) m_nConnectResult = 0;
       DissolveScreen();
       CloseCurrentChild();
-      if (g_pIdentity) {
-        g_pIdentity->SetModuleID(9999);
-        g_pIdentity->SetModuleName("Halvane");
-      }
+      halvane::SetIdentityModule(9999, "Halvane");
       if (g_pMultimedia) g_pMultimedia->StartAppServices();
       GoBackToOrigin(m_nOrigin);
       return 1;

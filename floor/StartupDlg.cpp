@@ -1,17 +1,17 @@
 #include "floor/StartupDlg.h"
 
+#include <algorithm>
 #include <string>
 
 #include "floor/Download.h"
 #include "floor/FloorLogic.h"
+#include "floor/FloorSystem.h"
 #include "floor/GameList.h"
-#include "outside/identity/CIDObj.h"
 #include "platform/base/Files.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Process.h"
 #include "platform/base/Thread.h"
-#include "platform/res/Resources.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 #include "services/ChatInterface.h"
@@ -20,15 +20,20 @@
 #include "services/Reply.h"
 
 namespace {
-constexpr int kWidth = 742, kHeight = 540;
+constexpr int kPaneStyle = ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | WS_CHILD | WS_VISIBLE;
 }
 
-CStartupDlg::CStartupDlg(CWnd* parent) : FloorDialog(parent, kWidth, kHeight) {}
+CStartupDlg::CStartupDlg(CWnd* parent) : CCustomDlg(237, parent, 201) {}
 
-int CStartupDlg::DoModal() {
+INT_PTR CStartupDlg::DoModal() {
   m_bButtonsChanged = 0;
-  FloorDialog::DoModal();
+  CCustomDlg::DoModal();
   return m_nResult;
+}
+
+void CStartupDlg::DoDataExchange(CDataExchange* dx) {
+  CCustomDlg::DoDataExchange(dx);
+  DDX_Control(dx, 1003, m_Animation);
 }
 
 CString CStartupDlg::SavedVariable(const char* name) {
@@ -37,28 +42,93 @@ CString CStartupDlg::SavedVariable(const char* name) {
   return value;
 }
 
-BOOL CStartupDlg::OnInitDialog() {
-  CString format;
-  if (format.LoadString(210) && g_pIdentity) m_strCaption.Format(format, g_pIdentity->GetFullName());
-  SetWindowText(m_strCaption);
-  Invalidate();
+// The template's 361 x 270 units become 742 x 540 pixels, the splash picture's frame; the
+// dialog and each of its controls grow by the same factors.
+void CStartupDlg::ScaleToSplashSize() {
+  CRect units(0, 0, 361, 270);
+  MapDialogRect(&units);
+  if (units.Width() <= 0 || units.Height() <= 0) return;
+  double fx = 742.0 / units.Width(), fy = 540.0 / units.Height();
+  CRect window;
+  GetWindowRect(&window);
+  MoveWindow(window.left, window.top, int(window.Width() * fx), int(window.Height() * fy), FALSE);
+  for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetNextWindow(GW_HWNDNEXT)) {
+    CRect r;
+    child->GetWindowRect(&r);
+    ScreenToClient(&r);
+    child->MoveWindow(int(r.left * fx), int(r.top * fy), int(r.Width() * fx), int(r.Height() * fy), FALSE);
+  }
+  CenterWindow();
+}
 
-  m_rcSplash = RECT{14, 36, 728, 336};
+void CStartupDlg::SetPaneText(CRichEditCtrl& pane, const CString& text) {
+  pane.SetWindowText(text);
+  pane.Invalidate();
+}
+
+BOOL CStartupDlg::OnInitDialog() {
+  CString format, caption;
+  if (format.LoadString(210)) caption.Format(format, halvane::IdentityFullName().c_str());
+  SetWindowText(caption);
+  ScaleToSplashSize();
+  CCustomDlg::OnInitDialog();
+
   m_bSplash = m_Splash.LoadBitmapA("Bitmaps\\Halvane\\Splash.bmp") != FALSE;
-  CString text;
-  m_Message.m_crText = RGB(255, 255, 0);
-  m_Info.m_crText = RGB(255, 255, 0);
-  if (g_pIdentity) g_pIdentity->m_TextStyle1.cf.crTextColor = RGB(255, 255, 0);
-  text.LoadString(200);
-  m_Message.Create(nullptr, text, WS_CHILD | WS_VISIBLE, CRect(22, 346, 720, 424), this, 241);
-  text.LoadString(201);
-  m_Info.Create(nullptr, text, WS_CHILD | WS_VISIBLE, CRect(22, 436, 560, 524), this, 251);
-  m_OK.Create(nullptr, "OK", WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(580, 486, 720, 520), this, 201);
+  if (CWnd* splash = GetDlgItem(239)) {
+    splash->GetWindowRect(&m_rcSplash);
+    ScreenToClient(&m_rcSplash);
+  }
+  CRect messageRect, infoRect;
+  if (CWnd* w = GetDlgItem(241)) {
+    w->GetWindowRect(&messageRect);
+    ScreenToClient(&messageRect);
+  }
+  if (CWnd* w = GetDlgItem(251)) {
+    w->GetWindowRect(&infoRect);
+    ScreenToClient(&infoRect);
+  }
+  m_Message.Create(kPaneStyle, messageRect, this, 2241);
+  m_Info.Create(kPaneStyle, infoRect, this, 2251);
+  halvane::SetStyle1Colour(RGB(255, 255, 0));
+  halvane::StyleValuesOf style1 = halvane::IdentityStyle(1), style2 = halvane::IdentityStyle(2),
+                         style3 = halvane::IdentityStyle(3);
+  CHARFORMAT cf;
+  cf.dwMask = style1.charMask;
+  cf.crTextColor = style1.colour;
+  cf.bCharSet = BYTE(style1.charSet);
+  PARAFORMAT pf;
+  pf.dwMask = style2.paraMask;
+  pf.wAlignment = WORD(style2.alignment);
+  struct Pane { CRichEditCtrl* pane; HFONT font; UINT text; };
+  for (const Pane& p : {Pane{&m_Message, style3.font, 200}, Pane{&m_Info, style1.font, 201}}) {
+    if (!p.pane->m_hWnd) continue;
+    if (p.font) p.pane->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(p.font), FALSE);
+    p.pane->SetBackgroundColor(FALSE, RGB(0, 0, 0));
+    p.pane->SetParaFormat(pf);
+    p.pane->SetDefaultCharFormat(cf);
+    CString text;
+    text.LoadString(p.text);
+    SetPaneText(*p.pane, text);
+  }
+  for (int id : {239, 241}) {
+    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
+  }
+  m_pOK = GetDlgItem(201);
+  // The button beside the panes, below the animation, whatever size the skin gave it.
+  if (m_pOK) {
+    CRect inner, ok;
+    GetCustomClientRect(&inner);
+    m_pOK->GetWindowRect(&ok);
+    m_pOK->MoveWindow(inner.right - ok.Width() - 20, inner.bottom - ok.Height() - 14, ok.Width(), ok.Height(), TRUE);
+  }
+  if (m_pOK) m_pOK->EnableWindow(FALSE);
   ShowWindow(SW_SHOW);
   UpdateWindow();
 
   if (g_pChat) g_pChat->Initialize();
+  EnableQuit(0);
   m_nResult = g_pNetwork ? g_pNetwork->EstablishConnection() : 2;
+  EnableQuit(1);
   if (m_nResult == 0) {
     // The establish reply is kept before any download can replace it; patches and new
     // buttons are read from the kept copy.
@@ -66,7 +136,10 @@ BOOL CStartupDlg::OnInitDialog() {
     m_nResult = ApplyPatches();
     m_bButtonsChanged = UpdateGameButtons();
   }
-  m_OK.EnableWindow(TRUE);
+  if (m_pOK) {
+    m_pOK->EnableWindow(TRUE);
+    m_pOK->Invalidate();
+  }
   ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
 
   if (m_nResult == 5) {
@@ -79,33 +152,51 @@ BOOL CStartupDlg::OnInitDialog() {
     if (g_pNetwork) g_pNetwork->GetVariable("sMsg", &message);
   }
   if (message.IsEmpty()) message.LoadString(halvane::StartupMessageId(m_nResult));
-  m_Message.SetWindowText(message);
-  m_Message.Invalidate();
+  SetPaneText(m_Message, message);
+  if (m_Message.m_hWnd) {
+    CRect r;
+    m_Message.GetRect(&r);
+    r.left += 6;
+    r.right -= 6;
+    r.top += 4;
+    m_Message.SetRect(&r);
+  }
   return TRUE;
 }
 
-BOOL CStartupDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == 201 && m_OK.IsWindowEnabled()) {
-    EndDialog(m_nResult);
-    return TRUE;
-  }
-  return FloorDialog::OnCommand(wParam, lParam);
+void CStartupDlg::OnOK() {
+  // Enter or the default button: the dialog ends with its result once OK is offered.
+  if (m_pOK && m_pOK->IsWindowEnabled()) EndDialog(m_nResult);
 }
 
-void CStartupDlg::PaintBody(CDC* dc) {
-  CRect pane;
+BOOL CStartupDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == 201) {
+    OnOK();
+    return TRUE;
+  }
+  return CCustomDlg::OnCommand(wParam, lParam);
+}
+
+void CStartupDlg::OnPaint() {
+  CPaintDC dc(this);
+  CCustomDlg::OnPaint(&dc);
+  if (!m_Message.m_hWnd) return;
+  CRect pane, inner;
   m_Message.GetWindowRect(&pane);
   ScreenToClient(&pane);
-  dc->FillSolidRect(pane.left - 2, pane.top - 2, pane.Width() + 4, 2, RGB(0, 128, 0));
-  dc->FillSolidRect(pane.left - 2, pane.top - 2, 2, pane.Height() + 4, RGB(0, 128, 0));
-  dc->FillSolidRect(pane.left - 2, pane.bottom, pane.Width() + 4, 2, RGB(0, 255, 0));
-  dc->FillSolidRect(pane.right, pane.top - 2, 2, pane.Height() + 4, RGB(0, 255, 0));
+  GetCustomClientRect(&inner);
+  CRect above(inner.left, inner.top, inner.right, pane.top - 5);
+  if (above.bottom > above.top) dc.FillSolidRect(&above, RGB(0, 0, 0));
+  dc.FillSolidRect(pane.left - 3, pane.top - 3, pane.Width() + 6, 2, RGB(0, 128, 0));
+  dc.FillSolidRect(pane.left - 3, pane.top - 3, 2, pane.Height() + 6, RGB(0, 128, 0));
+  dc.FillSolidRect(pane.left - 3, pane.bottom + 1, pane.Width() + 6, 2, RGB(0, 255, 0));
+  dc.FillSolidRect(pane.right + 1, pane.top - 3, 2, pane.Height() + 6, RGB(0, 255, 0));
   if (m_bSplash) {
-    m_Splash.UsePalette(dc, 0);
-    int w = std::min<int>(m_Splash.Width(), m_rcSplash.right - m_rcSplash.left);
-    int h = std::min<int>(m_Splash.Height(), m_rcSplash.bottom - m_rcSplash.top);
-    int x = m_rcSplash.left + ((m_rcSplash.right - m_rcSplash.left) - w) / 2;
-    m_Splash.StretchBitmap(dc, x, m_rcSplash.top, w, h, 0, 0, w, h);
+    m_Splash.UsePalette(&dc, 0);
+    int w = std::min<int>(m_Splash.Width(), m_rcSplash.Width());
+    int h = std::min<int>(m_Splash.Height(), m_rcSplash.Height());
+    int x = m_rcSplash.left + (m_rcSplash.Width() - w) / 2, y = m_rcSplash.top + (m_rcSplash.Height() - h) / 2;
+    m_Splash.StretchBitmap(&dc, x, y, w, h, 0, 0, w, h);
   }
 }
 
@@ -113,7 +204,7 @@ int CStartupDlg::ApplyPatches() {
   CString patches = SavedVariable("sPatches"), versions = SavedVariable("sPvers"), dldir = SavedVariable("sDldir");
   if (!dldir.IsEmpty() && !tavrin::IsWebUrl(dldir.view())) return 0;
   DownloadDialog download = MakeDownloadDialog(nullptr);
-  std::string section = std::string("Patches") + (g_pIdentity ? g_pIdentity->GetAbbr() : "");
+  std::string section = "Patches" + halvane::IdentityAbbr();
   halvane::PatchActions actions;
   actions.installed = [&](int n) {
     std::string key = "Patch" + std::to_string(n);
