@@ -86,6 +86,7 @@
 #define ES_READONLY 0x0800L
 #define ES_WANTRETURN 0x1000L
 #define ES_NUMBER 0x2000L
+#define ES_DISABLENOSCROLL 0x2000L  // rich edit: its scroll bars stay, disabled when not needed
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
 #define EM_GETRECT 0x00B2

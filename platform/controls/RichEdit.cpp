@@ -39,16 +39,6 @@ class RichEdit : public Control {
 
   HFONT TextFont() const { return ownFont ? ownFont : Font(); }
 
-  RECT FormatRect() const {
-    if (rectSet) return rect;
-    RECT r;
-    GetClientRect(hwnd, &r);
-    if (Style() & WS_VSCROLL) r.right -= kScrollBarSize;
-    if (Style() & WS_HSCROLL) r.bottom -= kScrollBarSize;
-    r.left += 1;
-    return r;
-  }
-
   template <typename F>
   auto WithDc(F&& f) const {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -57,6 +47,49 @@ class RichEdit : public Control {
     SelectObject(dc, old);
     DeleteDC(dc);
     return r;
+  }
+
+  struct Bars {
+    bool v = false, h = false;
+  };
+  RECT TextArea(Bars bars) const {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    if (bars.v) r.right -= kScrollBarSize;
+    if (bars.h) r.bottom -= kScrollBarSize;
+    r.left += 1;
+    return r;
+  }
+  // The scroll bars its style asks for, shown only while the text needs them unless
+  // ES_DISABLENOSCROLL keeps them (disabled) all the time. Wrapped text never needs the
+  // horizontal one.
+  Bars ShownBars() const {
+    const DWORD style = Style();
+    const bool wantV = (style & WS_VSCROLL) != 0, wantH = (style & WS_HSCROLL) != 0;
+    const bool keep = (style & ES_DISABLENOSCROLL) != 0;
+    Bars bars{wantV && keep, wantH && keep};
+    if (keep || (!wantV && !wantH)) return bars;
+    return WithDc([&](HDC dc) {
+      const int h = std::max(1, FontHeight(dc));
+      for (int round = 0; round < 3; ++round) {  // a bar only ever appears: two rounds settle it
+        RECT f = rectSet ? rect : TextArea(bars);
+        auto lines = LayoutText(dc, text, f.right - f.left, wrap);
+        bool needH = false;
+        if (!wrap)
+          for (const Line& l : lines)
+            needH = needH || TextWidth(dc, std::string_view(text).substr(std::size_t(l.start), std::size_t(l.length))) >
+                                 f.right - f.left;
+        Bars next{bars.v || (wantV && int(lines.size()) > std::max(1, int(f.bottom - f.top) / h)), bars.h || (wantH && needH)};
+        if (next.v == bars.v && next.h == bars.h) break;
+        bars = next;
+      }
+      return bars;
+    });
+  }
+
+  RECT FormatRect() const {
+    if (rectSet) return rect;
+    return TextArea(ShownBars());
   }
 
   std::vector<Line> Lines(HDC dc) const {
@@ -158,14 +191,15 @@ class RichEdit : public Control {
     FillSolid(dc, r, systemBackground ? GetSysColor(COLOR_WINDOW) : background);
     const bool enabled = IsWindowEnabled(hwnd);
     int count = WithDc([&](HDC m) { return int(Lines(m).size()); });
-    if (Style() & WS_VSCROLL) {
-      RECT bar{r.right - kScrollBarSize, r.top, r.right, r.bottom - ((Style() & WS_HSCROLL) ? kScrollBarSize : 0)};
+    const Bars bars = ShownBars();
+    if (bars.v) {
+      RECT bar{r.right - kScrollBarSize, r.top, r.right, r.bottom - (bars.h ? kScrollBarSize : 0)};
       DrawScrollBar(dc, bar, true, 0, std::max(0, count - 1), PageLines(), firstLine, enabled && count > PageLines());
     }
-    if (Style() & WS_HSCROLL) {
-      RECT bar{r.left, r.bottom - kScrollBarSize, r.right - ((Style() & WS_VSCROLL) ? kScrollBarSize : 0), r.bottom};
+    if (bars.h) {
+      RECT bar{r.left, r.bottom - kScrollBarSize, r.right - (bars.v ? kScrollBarSize : 0), r.bottom};
       DrawScrollBar(dc, bar, false, 0, 0, 1, 0, false);
-      if (Style() & WS_VSCROLL) FillSolid(dc, RECT{bar.right, bar.top, r.right, r.bottom}, FaceColour());
+      if (bars.v) FillSolid(dc, RECT{bar.right, bar.top, r.right, r.bottom}, FaceColour());
     }
     RECT f = FormatRect();
     IntersectClipRect(dc, f.left, f.top, f.right, f.bottom);

@@ -103,6 +103,36 @@ TEST_F(Host, UpDownWritesItsBuddyAndReportsEachStep) {
   EXPECT_GE(s.left, e.right - 2);
 }
 
+// A pane styled with both scroll bars (as a message box's is) keeps its whole width for
+// text until the text needs the vertical bar; ES_DISABLENOSCROLL keeps both all the time.
+TEST_F(Host, RichEditShowsItsScrollBarsOnlyWhenNeeded) {
+  const DWORD bars = WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY;
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "line\r\n";
+  struct Case {
+    const char* what;
+    DWORD style;
+    const char* text;
+    int lessWidth, lessHeight;  // what the bars take from the text area
+  } cases[] = {
+      {"short text", bars, "A short message.", 0, 0},
+      {"long text", bars, longText.c_str(), 16, 0},
+      {"kept bars, short text", bars | ES_DISABLENOSCROLL, "A short message.", 16, 16},
+      {"no bars asked", WS_VISIBLE | ES_MULTILINE, longText.c_str(), 0, 0},
+  };
+  for (const Case& c : cases) {
+    CRichEditCtrl pane;
+    ASSERT_TRUE(pane.Create(c.style, CRect(0, 0, 200, 100), &parent, 249));
+    pane.SetWindowText(c.text);
+    RECT client, text;
+    pane.GetClientRect(&client);
+    pane.GetRect(&text);
+    EXPECT_EQ((client.right - client.left) - (text.right - text.left), 1 + c.lessWidth) << c.what;
+    EXPECT_EQ((client.bottom - client.top) - (text.bottom - text.top), c.lessHeight) << c.what;
+    pane.DestroyWindow();
+  }
+}
+
 TEST_F(Host, RichEditReportsLineIndicesAfterWordWrap) {
   CRichEditCtrl pane;
   ASSERT_TRUE(pane.Create(WS_VISIBLE | ES_MULTILINE | ES_READONLY, CRect(0, 0, 120, 200), &parent, 248));
