@@ -183,6 +183,7 @@ TEST_F(Floor, WithoutAServerTheGamesAreStillOffered) {
   url_ = "http://127.0.0.1:9";  // nothing listens there
   ASSERT_EQ(RunFloor("timeout 60000\n"
                      "wait enabled id 201\n"
+                     "dump \"" + (dir_ / "startup.txt").string() + "\"\n"
                      "click id 201\n"
                      "wait window id 510\n"
                      "wait idle\n"
@@ -200,6 +201,7 @@ TEST_F(Floor, WithoutAServerTheGamesAreStillOffered) {
                      "click \"Yes\"\n"),  // the floor ends by itself
             0);
   EXPECT_TRUE(HasLine(Tree(), "id=1500 rect=726,225,798,289 visible=1 enabled=0"));
+  EXPECT_TRUE(HasLine(Read(dir_ / "startup.txt"), "We could not connect to the casino server."));
 }
 
 TEST_F(Floor, AppliesAPatchAddsAButtonAndFetchesTheMissingGame) {
