@@ -5,6 +5,8 @@
 #include "outside/identity/CIDObj.h"
 #include "platform/base/Paths.h"
 #include "platform/res/Resources.h"
+#include "services/ClientMessage.h"
+#include "services/ClientMoney.h"
 #include "services/ClientMultimedia.h"
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
@@ -36,6 +38,17 @@ CGameCtrl::CGameCtrl(const GameInfo& info)
       m_Limits(info.limits ? *info.limits : kBlackjackLimits, info.limitsCaption),
       m_info(info) {
   InitializeIIDs(nullptr, nullptr);
+  m_Chips.m_fnMoney = [this](double dollars) {
+    if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->UpdateWindow(dollars);
+  };
+  m_Field.m_fnWarn = [this](const std::string& text) { ShowLine(CString(text.c_str()), RGB(255, 0, 0)); };
+  m_Chips.m_fnInform = [this](UINT text, UINT caption) { ShowMessage(Text(text), Text(caption), MB_ICONINFORMATION); };
+}
+
+void CGameCtrl::ShowLine(const CString& text, COLORREF colour) {
+  if (!m_pMessage || !m_pMessage->m_hWnd) return;
+  std::string copy = text.str();
+  m_pMessage->DisplayMessage(copy.data(), colour);
 }
 
 CGameCtrl::~CGameCtrl() {
@@ -223,6 +236,7 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
       // A reply without the balance left says nothing about the rack: it stays as it is.
       if (!g_pNetwork || !g_pNetwork->GetVariable(CString("iAmount"), &amount) || amount < 0) return TRUE;
       m_nMoneyShown = amount;
+      if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->InitWindow(double(amount));
       m_Chips.SetChipCounts(0, 0, 0, -1, 0);
       int chips = m_info.chips.v[0] == 1 ? amount / 100 : amount;
       m_Chips.AddChips(chips);
@@ -297,6 +311,7 @@ int CGameCtrl::DoLogin(int reLogin, int offerLastUser) {
     const ChipValues& values = m_info.chips;
     if (result == 1) {
       m_nMoneyShown = balanceCents;
+      if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->InitWindow(double(balanceCents));
       ChipCounts saved;
       LoadUserChips(&saved.ones, &saved.fives, &saved.tens);
       ChipCounts chips = LoginChips(balanceCents, saved, values);
@@ -307,12 +322,14 @@ int CGameCtrl::DoLogin(int reLogin, int offerLastUser) {
       caption = reLogin ? 10026 : 10024;
     } else {
       m_nMoneyShown = -1;
+      if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->InitWindow(-1.0);
       m_Chips.SetChipCounts(0, 0, 0, values.freeChips, 0);
       EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
       if (reLogin) caption = 10027;
       m_strUser = "";
     }
   }
+  ShowLine(Text(10000), RGB(255, 255, 0));
   m_Field.SetBetState(3);
   m_Field.ClearBets();
   m_Chips.SetPlayMode(0);

@@ -16,6 +16,8 @@
 #include "platform/com/Control.h"
 
 class CDibBitmapButton;
+class CClientMoney;
+class CClientMessage;
 
 namespace casino::framework {
 
@@ -115,6 +117,11 @@ class CGameCtrl : public COleControl {
   CChipsWnd m_Chips;
   CFieldWnd m_Field;
   CLimitsWnd m_Limits;
+  // The money display and the message line, made by the game (null: none on this table).
+  CClientMoney* m_pMoney = nullptr;
+  CClientMessage* m_pMessage = nullptr;
+  // Shows a text on the message line in a colour.
+  void ShowLine(const CString& text, COLORREF colour);
   casino::framework::AccountDialogs m_dialogs;
 
   CString m_strUser;
