@@ -35,7 +35,7 @@ int CChipsWnd::OnCreate(LPCREATESTRUCT cs) {
   int r = CTableWnd::OnCreate(cs);
   for (int s = 0; s < 4; ++s) {
     m_Stacks[s] = std::make_unique<CClientStack>(m_build.stacks[s].x, m_build.stacks[s].y, m_build.files[s],
-                                                 0xFF00FF, 5, 10, 0);
+                                                 0xFF00FF, 5, 10, 0);  // every stack counts what it does not draw
     m_Stacks[s]->SetBackgroundDIB(&m_Back);
   }
   m_Rack.SetChipCounts(-1, -1, -1, m_build.initialFree, 0);

@@ -164,6 +164,11 @@ TEST_F(FwWindows, ChipsGoFromTheRackToTheSpotAndBack) {
   chips.GetChipCounts(nullptr, nullptr, &tens, &free);
   EXPECT_EQ(tens, 3);
   EXPECT_EQ(free, 10);  // the build's free chips at creation
+  // The free stack keeps every free chip a log-in gives, beyond the ten it draws.
+  chips.SetChipCounts(-1, -1, -1, 25, 0);
+  chips.GetChipCounts(nullptr, nullptr, nullptr, &free);
+  EXPECT_EQ(free, 25);
+  EXPECT_EQ(chips.Stack(3)->GetItemsCount(), 25);
 
   CClientStack* ten = chips.Stack(2);
   ASSERT_NE(ten, nullptr);
