@@ -75,8 +75,7 @@ int CFieldWnd::PlaceBet(int spot, void*, int amount) {
     return 0;
   }
   if (check != PlaceResult::Placed) return 0;
-  // The picture may be missing on a stripped installation; the bet still counts.
-  Draw(spot, amount);
+  if (!Draw(spot, amount)) return 0;
   m_Model.PlaceBet(spot, amount);
   if (g_pMultimedia) g_pMultimedia->PlayResourceSound(208, 0, 1);
   if (m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, LPARAM(amount));
@@ -86,7 +85,7 @@ int CFieldWnd::PlaceBet(int spot, void*, int amount) {
 int CFieldWnd::AddToSpot(int spot, void*, int amount, int silent) {
   if (spot < 0 || spot >= SpotCount(m_Model.Spots().data())) return 0;
   if (CheckAddToSpot(m_Model.GetBetState(), amount) != PlaceResult::Placed) return 0;
-  Draw(spot, amount);
+  if (!Draw(spot, amount)) return 0;
   m_Model.AddToSpot(spot, amount);
   if (g_pMultimedia) g_pMultimedia->PlayResourceSound(208, 0, 1);
   if (!silent && m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, LPARAM(amount));
