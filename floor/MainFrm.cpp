@@ -23,6 +23,14 @@ constexpr UINT_PTR kScrollTimer = 55;
 constexpr UINT kMinimiseCommand = 32779;
 }  // namespace
 
+namespace {
+// The desktop's client area: the screen the frame covers.
+CRect DesktopRect() {
+  int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
+  return CRect(0, 0, w > 0 ? w : 800, h > 0 ? h : 600);
+}
+}  // namespace
+
 CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
@@ -30,8 +38,7 @@ CMainFrame::~CMainFrame() {
 }
 
 BOOL CMainFrame::CreateFrame() {
-  CRect desktop(0, 0, 800, 600);
-  if (HWND d = ::GetDesktopWindow()) ::GetClientRect(d, &desktop);
+  CRect desktop = DesktopRect();
   std::string title = halvane::IdentityFullName();
   return CreateEx(0, nullptr, title.empty() ? "Casino" : title.c_str(), WS_POPUP | WS_VISIBLE, desktop, nullptr, 0);
 }
@@ -64,15 +71,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 void CMainFrame::Layout() {
   CRect rect;
   GetWindowRect(&rect);
-  if (HWND desktop = ::GetDesktopWindow()) {
-    CRect client;
-    ::GetClientRect(desktop, &client);
-    if (!::EqualRect(&client, &m_rcDesktop) || !::EqualRect(&client, &rect)) {
-      m_rcDesktop = client;
-      MoveWindow(0, 0, client.Width(), client.Height());
-    }
-  } else {
-    m_rcDesktop = rect;
+  CRect client = DesktopRect();
+  if (!::EqualRect(&client, &m_rcDesktop) || !::EqualRect(&client, &rect)) {
+    m_rcDesktop = client;
+    MoveWindow(0, 0, client.Width(), client.Height());
   }
   int w = m_rcDesktop.right - m_rcDesktop.left, h = m_rcDesktop.bottom - m_rcDesktop.top;
   if (halvane::NeedsScrollTimer(w, h)) {
@@ -194,9 +196,24 @@ void CMainFrame::EdgeScroll(bool notify) {
     moved = true;
     child->MoveWindow(next.left, next.top, 800, 600);
     child->UpdateWindow();
+    FollowPlayArea(next.left - r.left, next.top - r.top);
     m_rcPlay = next;
   }
   if (moved && notify) child->PostMessage(WM_FLOOR_SCROLLING, 0, 0);
+}
+
+// Dialogs and pop-ups of the floor (windows above the frame whose parent or owner chain leads
+// to it) move with the play area.
+void CMainFrame::FollowPlayArea(int dx, int dy) {
+  for (HWND w = ::GetWindow(m_hWnd, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV)) {
+    bool ours = false;
+    for (HWND up = w; up && !ours; up = ::GetParent(up) ? ::GetParent(up) : ::GetWindow(up, GW_OWNER))
+      ours = up == m_hWnd;
+    if (!ours) continue;
+    RECT r;
+    ::GetWindowRect(w, &r);
+    ::MoveWindow(w, r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, TRUE);
+  }
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {

@@ -41,6 +41,7 @@ class CMainFrame : public CWnd {
 
  private:
   void EdgeScroll(bool notify);
+  void FollowPlayArea(int dx, int dy);
   void GoBackToOrigin(int origin);
   void PushPaletteMode();
 
