@@ -107,6 +107,7 @@ BOOL CHalvaneApp::InitInstance() {
   m_pszHelpFilePath = helpFile.c_str();
 
   if (!AfxOleInit()) return FALSE;
+  AfxEnableControlContainer();
   g_pFrame = new (std::nothrow) CMainFrame;
   if (!g_pFrame) return FALSE;
   m_pMainWnd = g_pFrame;

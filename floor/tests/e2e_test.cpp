@@ -172,6 +172,15 @@ TEST_F(Floor, ConnectsShowsTheLobbyAndOpensAnUnregisteredControl) {
                      "screenshot \"" + Shot("help.png") + "\"\n"
                      "click \"OK\"\n"
                      "wait gone \"Welcome to the casino floor\"\n"
+                     "click id 1500\n"
+                     "wait window \"Account Statement\"\n"
+                     "click \"Quit\"\n"
+                     "wait gone \"Account Statement\"\n"
+                     "click id 1503\n"
+                     "wait window \"Sound and Music\"\n"
+                     "click \"Cancel\"\n"
+                     "wait gone \"Sound and Music\"\n"
+                     "wait enabled id 1500\n"
                      "quit 0\n"),
             0);
   std::string tree = Tree();
