@@ -276,3 +276,21 @@ TEST_F(Floor, APackageWithABadSignatureIsRefused) {
   EXPECT_FALSE(fs::exists(install_ / "PkgGame.ocx"));
   EXPECT_FALSE(fs::exists(install_ / "comp.exe"));
 }
+
+TEST_F(Floor, EscapeGoesToTheOpenGameAndOtherwiseMinimisesTheLobby) {
+  url_ = "http://127.0.0.1:9";
+  ASSERT_EQ(RunFloor("timeout 60000\n"
+                     "wait enabled id 201\n"
+                     "click id 201\n"
+                     "wait window id 510\n"
+                     "click id 510\n"
+                     "wait window \"Test game 0\"\n"
+                     "key ESCAPE\n"
+                     "wait window \"Test game Escape\"\n"
+                     "click \"Test game Escape\"\n"
+                     "wait window id 510\n"
+                     "key ESCAPE\n"
+                     "wait gone id 510\n"
+                     "quit 0\n"),
+            0);
+}

@@ -37,6 +37,11 @@ class CFloorTestCtrl : public COleControl {
       Invalidate();
       return 1;
     }
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+      SetWindowText("Test game Escape");
+      Invalidate();
+      return 0;
+    }
     if (message == WM_LBUTTONUP) {
       GetParent()->PostMessage(WM_FLOOR_GAMECLOSED, 0, 0);
       return 0;
