@@ -38,18 +38,23 @@ INT_PTR CClientLogin::DoModal(int* balance, CString* user, CString* message, int
 }
 
 BOOL CClientLogin::OnInitDialog() {
+  // The frame writes the caption into its picture when it is built.
+  if (m_nRelogin) SetWindowText(accounts::PackText(10057));
   CCustomDlg::OnInitDialog();
   if (m_nRelogin) {
     // The buttons stay plain items: the skin draws them.
     if (CWnd* w = GetDlgItem(3)) w->ShowWindow(SW_HIDE);
     if (CWnd* w = GetDlgItem(203)) w->SetWindowText(accounts::PackText(10056));
-    SetWindowText(accounts::PackText(10057));
     SetDlgItemText(255, accounts::PackText(10058));
     m_UserEdit.SetReadOnly(TRUE);
   }
   m_strUser = accounts::LoginUserFilter(m_strUser, nullptr);
   m_strPassword = accounts::RememberedPassword(m_strUser, m_nRelogin);
   UpdateData(FALSE);
+  if (m_nRelogin) {
+    GotoDlgCtrl(&m_PasswordEdit);  // the name cannot be changed
+    return FALSE;
+  }
   return TRUE;
 }
 
