@@ -245,6 +245,13 @@ TEST_F(Floor, AQuitDigitEndsTheFloorForThePatch) {
   // No quit step: the floor ends by itself.
   EXPECT_EQ(RunFloor("timeout 60000\nwait window id 500\n"), 0);
   EXPECT_TRUE(fs::exists(install_ / "patch.exe"));
+  // The patch goes on after the floor has ended.
+  std::string ini;
+  for (int i = 0; i < 400 && ini.find("Patch7=4") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ini = Read(install_ / "Halvane.ini");
+  }
+  EXPECT_NE(ini.find("Patch7=4"), std::string::npos) << ini;
 }
 
 TEST_F(Floor, APackageWithABadSignatureIsRefused) {

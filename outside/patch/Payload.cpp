@@ -1,6 +1,7 @@
 #include "outside/patch/Payload.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -105,6 +106,16 @@ done:
 }
 
 }  // namespace
+
+int RunDetached(int (*work)(void*), void* context) {
+  pid_t child = fork();
+  if (child < 0) return work(context);
+  if (child == 0) _exit(work(context));
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
 
 bool ReadFile(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);

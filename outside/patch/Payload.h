@@ -26,6 +26,9 @@ bool Decode(const std::string& program, std::vector<Entry>* entries, std::string
 // Applies the entries inside `folder` (native): files written beside their place, then renamed
 // over it; ini entries merged. False on the first failure (with the reason).
 bool Apply(const std::vector<Entry>& entries, const std::string& folder, std::string* error);
+// Runs `work` in a child process and returns its status: the floor may end while a patch
+// runs, and a child started by the floor ends with it, but not the child's own child.
+int RunDetached(int (*work)(void*), void* context);
 // Reads a whole file; false when it cannot be read.
 bool ReadFile(const std::string& path, std::string* out);
 

@@ -8,7 +8,9 @@
 
 #include "outside/patch/Payload.h"
 
-int main() {
+namespace {
+
+int Apply(void*) {
   std::string self, error;
   std::vector<casino_payload::Entry> entries;
   if (!casino_payload::ReadFile("/proc/self/exe", &self) || !casino_payload::Decode(self, &entries, &error)) {
@@ -21,3 +23,7 @@ int main() {
   }
   return 0;
 }
+
+}  // namespace
+
+int main() { return casino_payload::RunDetached(&Apply, nullptr); }
