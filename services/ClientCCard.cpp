@@ -81,10 +81,13 @@ BOOL CClientCCard::OnInitDialog() {
   cashier::ClientNet net(g_pNetwork);
   cashier::BoxUi ui;
   // The lists' entries.
+  // An empty first entry: no country is sent that the player did not choose.
+  SendDlgItemMessage(238, CB_ADDSTRING, 0, LPARAM(""));
   for (const char* c : cashier::Countries()) SendDlgItemMessage(238, CB_ADDSTRING, 0, LPARAM(c));
   for (const char* c : cashier::CardNames()) SendDlgItemMessage(1052, CB_ADDSTRING, 0, LPARAM(c));
   const CString country = cashier::CountryOf(ui.Text(11000), false);
-  if (!country.IsEmpty()) SendDlgItemMessage(238, CB_SELECTSTRING, 0, LPARAM(country.c_str()));
+  if (!country.IsEmpty() && SendDlgItemMessage(238, CB_SELECTSTRING, 0, LPARAM(country.c_str())) != CB_ERR)
+    GetDlgItemText(238, m_f.country);  // kept through the data exchange that follows
   m_p.pane = cashier::OpeningPane(net, ui, m_p.kind);
   cashier::MakePane(this, &m_Pane, GetClientArea(241), m_p.pane);
   m_f.cardType = 0;

@@ -291,13 +291,19 @@ TEST_F(Dialogs, OtherMethodsShowTheirOwnItems) {
 }
 
 TEST_F(Dialogs, ChequeDialog) {
-  Answer("iOk=3|sRefnum=R2|sMsg5=Pay $40 from your bank account.");
+  Answer("iOk=3|sRefnum=R2|sMsg5=Pay $40 from your bank account.|iADDRESS=1|iEMAIL=1|iPHONE=1|iDOB=1|iMOTHER=1");
   Driven<CClientECheck> dlg(nullptr);
-  bool page1 = false, page2 = true;
+  bool page1 = false, page2 = true, every = false;
+  CString country = "?";
   dlg.act = [&](Driven<CClientECheck>& d) {
     page1 = d.Visible(1015) && d.Visible(1017) && d.Visible(1018) && d.Visible(218);
     page2 = d.Visible(220);
     Shot("echeck");
+    d.ShowFirstDialog(FALSE);
+    d.ShowSecondDialog(TRUE);
+    every = d.Visible(220) && d.Visible(202) && d.Visible(204) && d.Visible(208) && d.Visible(209);
+    country = d.Item(238);
+    Shot("echeck-page2");
     d.OnCancel();
   };
   int amount = 40, status = 0;
@@ -305,6 +311,8 @@ TEST_F(Dialogs, ChequeDialog) {
   EXPECT_EQ(dlg.DoModal("ann", &amount, &message, &status, 0), 0);
   EXPECT_TRUE(page1);
   EXPECT_FALSE(page2);
+  EXPECT_TRUE(every);
+  EXPECT_EQ(country, "");  // "ENG" presets none, and none is made up
 }
 
 TEST_F(Dialogs, ReloginShowsTheAmountAndKeepsThePlayersName) {
