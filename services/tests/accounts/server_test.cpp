@@ -67,8 +67,10 @@ class Closer : public Host {
  public:
   std::vector<Seen> boxes;
   std::set<HWND> done;
+  std::function<void()> tick;  // also run on each timer
   void OnTimer(UINT_PTR id) override {
     if (id != 1) return Host::OnTimer(id);
+    if (tick) tick();
     ::EnumWindows(
         [](HWND w, LPARAM self) -> BOOL {
           auto* c = reinterpret_cast<Closer*>(self);
@@ -408,6 +410,49 @@ TEST_F(AccountsOnServer, AnEleventhLineOfTheRecommendationIsTakenBack) {
   CString user("ann_7");
   EXPECT_EQ(dlg.DoModal(&user), IDCANCEL);
   EXPECT_EQ(dlg.seen, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\na");
+}
+
+TEST_F(AccountsOnServer, NewPlayerFromTheLogInDialogComesBackWithItsName) {
+  network->SetQueryPrefix(server.Base() + "/casino?");
+  // The new-player dialog, when it is up, is filled in and confirmed once.
+  bool filled = false;
+  host.tick = [&] {
+    if (filled) return;
+    ::EnumWindows(
+        [](HWND w, LPARAM flag) -> BOOL {
+          if (!::IsWindowVisible(w) || !::GetDlgItem(w, 206)) return TRUE;
+          ::SetDlgItemText(w, 204, "bo-9");
+          ::SetDlgItemText(w, 205, "secret99");
+          ::SetDlgItemText(w, 206, "secret99");
+          Shot("account-login-newuser");
+          *reinterpret_cast<bool*>(flag) = true;
+          ::PostMessage(w, WM_COMMAND, MAKEWPARAM(201, BN_CLICKED), 0);
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&filled));
+  };
+  Driven<CClientLogin> dlg(&host);
+  CString shownUser, shownPassword;
+  dlg.act = [&](auto& d) {
+    d.Type(204, "someone");
+    d.Type(205, "typed1");
+    d.Press(3);
+    d.GetDlgItemText(204, shownUser);
+    d.GetDlgItemText(205, shownPassword);
+    d.Press(203);
+  };
+  int balance = 0, card = 0;
+  CString name, msg;
+  EXPECT_EQ(dlg.DoModal(&balance, &name, &msg, &card, "S", 0), 0);
+  host.tick = nullptr;
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(shownUser, "bo-9");
+  EXPECT_EQ(shownPassword, "");
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].caption, Text(10055));
+  EXPECT_EQ(host.boxes[0].text, "Your account bo-9 has been opened.");
+  casino::server::Account account;
+  EXPECT_TRUE(server.ledger().Find("bo-9", &account));
 }
 
 }  // namespace
