@@ -221,9 +221,32 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int, UINT, DWORD f
   return thread;
 }
 
+namespace {
+std::atomic<platform::base::JoinHook> g_joinHook{nullptr};
+
+// Marks a wait for a thread's end for the time it lasts.
+struct JoinMark {
+  platform::base::JoinHook hook = nullptr;
+  JoinMark(DWORD joining) : hook(joining ? g_joinHook.load(std::memory_order_acquire) : nullptr) {
+    if (hook) hook(joining);
+  }
+  ~JoinMark() {
+    if (hook) hook(0);
+  }
+  JoinMark(const JoinMark&) = delete;
+  JoinMark& operator=(const JoinMark&) = delete;
+};
+}  // namespace
+
+void platform::base::SetJoinHook(JoinHook hook) { g_joinHook.store(hook, std::memory_order_release); }
+
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   auto object = detail::Lookup(handle);
   if (!object) return WAIT_FAILED;
+  DWORD joining = 0;
+  if (milliseconds != 0)
+    if (auto thread = std::dynamic_pointer_cast<ThreadObject>(object)) joining = thread->id;
+  JoinMark mark(joining);
   if (milliseconds != 0) detail::BeforeBlocking(milliseconds);
   std::unique_lock lock(object->mutex);
   auto ready = [&] { return object->signalled; };

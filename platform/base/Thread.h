@@ -54,6 +54,13 @@ PLATFORM_API HANDLE ShareHandle(HANDLE handle);
 // Platform threads that have not yet returned, abandoned ones included.
 PLATFORM_API int RunningThreadCount();
 
+// Called on the waiting thread around a wait for a platform thread to end
+// (WaitForSingleObject on a thread's handle, with a time-out): first with the id of the
+// thread waited for, then with 0 when the wait is over. The window layer uses it to turn
+// away that thread's requests at once. Set at start-up.
+using JoinHook = void (*)(DWORD joining);
+PLATFORM_API void SetJoinHook(JoinHook hook);
+
 // A manual- or auto-reset event, usable directly or through a HANDLE (CreateEvent).
 class PLATFORM_API Event {
  public:

@@ -137,6 +137,7 @@ struct State {
   bool uiExited = false;    // the UI thread has left for good (process end)
   DWORD blockedUntil = 0;   // the UI thread is blocked without pumping until then
   bool blocked = false;
+  DWORD joining = 0;        // the platform thread the UI thread is waiting to end, if any
   POINT livePos{};          // where the mouse is now
   std::uint64_t inputSeq = 0;
   HWND mainWindow = nullptr;  // the program's main window (CWinApp), for the screen's close request

@@ -18,8 +18,8 @@ namespace platform::ui::detail {
 namespace {
 
 constexpr std::size_t kPostedLimit = 10000;  // the platform's per-queue limit
-// A worker waiting for the UI thread gives up when the UI thread is blocked without
-// pumping for longer than this (joining that worker, for one).
+// A worker waiting for the UI thread gives up at once when the UI thread waits for it to
+// end, and when the UI thread is blocked without pumping for longer than this.
 constexpr DWORD kBlockedLimit = 500;
 
 bool InRange(UINT message, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (message >= lo && message <= hi); }
@@ -70,6 +70,7 @@ namespace {
 bool WorkerMayWait(const std::shared_ptr<SentItem>& item) {
   State& s = S();
   if (s.uiExited) return false;
+  if (s.joining && s.joining == GetCurrentThreadId()) return false;
   if (s.blocked) {
     DWORD now = Now();
     if (s.blockedUntil == INFINITE || std::int32_t(s.blockedUntil - now) > std::int32_t(kBlockedLimit)) return false;
@@ -273,6 +274,16 @@ void BeforeBlocking(DWORD milliseconds) {
   s.sentDone.notify_all();
 }
 
+void OnJoin(DWORD joining) {
+  if (!OnUiThread()) return;
+  State& s = S();
+  {
+    std::lock_guard lock(s.mutex);
+    s.joining = joining;
+  }
+  s.sentDone.notify_all();
+}
+
 void OnTickRead() {
   if (OnUiThread()) PresentIfDue(false);
 }
@@ -281,6 +292,7 @@ struct Hooks {
   Hooks() {
     platform::base::SetSleepHook(BeforeBlocking);
     platform::base::SetTickReadHook(OnTickRead);
+    platform::base::SetJoinHook(OnJoin);
   }
 } g_hooks;
 

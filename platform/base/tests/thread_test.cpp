@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <vector>
 
 #include "platform/base/Random.h"
 
@@ -147,4 +148,32 @@ TEST(Thread, EventsManualAndAuto) {
   CloseHandle(manual);
   EXPECT_EQ(WaitForSingleObject(copy, 0), WAIT_TIMEOUT);  // still alive through the copy
   for (HANDLE h : {autoEvent, copy, waiter}) CloseHandle(h);
+}
+
+namespace {
+std::vector<DWORD>& JoinMarks() {
+  static std::vector<DWORD> marks;
+  return marks;
+}
+}  // namespace
+
+TEST(Thread, JoinHookMarksOnlyWaitsForAThread) {
+  SetJoinHook([](DWORD joining) { JoinMarks().push_back(joining); });
+  Event release(true, false);
+  std::atomic<DWORD> id{0};
+  HANDLE t = StartThread([&]() -> DWORD {
+    id = GetCurrentThreadId();
+    release.Wait(INFINITE);
+    return 0;
+  });
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(WaitForSingleObject(t, 20), DWORD(WAIT_TIMEOUT));
+  EXPECT_EQ(WaitForSingleObject(release.Handle(), 0), DWORD(WAIT_TIMEOUT));  // an event: no mark
+  EXPECT_EQ(WaitForSingleObject(t, 0), DWORD(WAIT_TIMEOUT));                // a poll: no mark
+  release.Set();
+  EXPECT_EQ(WaitForSingleObject(t, 20000), DWORD(WAIT_OBJECT_0));
+  SetJoinHook(nullptr);
+  ASSERT_NE(id.load(), 0u);
+  EXPECT_EQ(JoinMarks(), (std::vector<DWORD>{id, 0, id, 0}));
+  CloseHandle(t);
 }

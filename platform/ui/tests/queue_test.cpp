@@ -170,8 +170,12 @@ TEST_F(UiQueue, WorkerRequestFailsFastWhileTheUiThreadJoinsIt) {
     return DWORD(box + 10);
   });
   ASSERT_NE(t, nullptr);
-  // The UI thread waits for the worker without pumping: neither request can be served.
-  EXPECT_EQ(WaitForSingleObject(t, 20000), WAIT_OBJECT_0);
+  // The UI thread waits for the worker without pumping, in short waits that alone would
+  // not turn the worker away: neither request can be served.
+  int waits = 0;
+  while (WaitForSingleObject(t, 100) == WAIT_TIMEOUT && ++waits < 200) {
+  }
+  EXPECT_LT(waits, 200);
   DWORD code = 0;
   GetExitCodeThread(t, &code);
   EXPECT_EQ(got.load(), 0);
