@@ -301,3 +301,28 @@ TEST_F(Floor, EscapeGoesToTheOpenGameAndOtherwiseMinimisesTheLobby) {
                      "quit 0\n"),
             0);
 }
+
+TEST_F(Floor, AnExternalGameProgramGetsItsIdAndVariant) {
+  Write(install_ / "Extern.exe", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+  fs::permissions(install_ / "Extern.exe", fs::perms::owner_all);
+  WriteDescription(install_ / "Bitmaps/Halvane/Games/011.idx", "Extern.exe", "External", 1);
+  url_ = "http://127.0.0.1:9";
+  ASSERT_EQ(RunFloor("timeout 60000\n"
+                     "wait enabled id 201\n"
+                     "click id 201\n"
+                     "wait window id 511\n"
+                     "click id 511\n"
+                     "wait idle\n"
+                     "click id 1501\n"  // the lobby stays and answers
+                     "wait window \"Welcome to the casino floor\"\n"
+                     "click \"OK\"\n"
+                     "wait gone \"Welcome to the casino floor\"\n"
+                     "quit 0\n"),
+            0);
+  std::string args;
+  for (int i = 0; i < 200 && args.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    args = Read(install_ / "args.txt");
+  }
+  EXPECT_EQ(args, "99 0\n");
+}
