@@ -98,7 +98,9 @@ class StepReply : public Reply {
 
 }  // namespace
 
-COmbrelCtrl::COmbrelCtrl() : CGameCtrl(kOmbrelInfo), m_pMessage(std::make_unique<CClientMessage>(46, nullptr)) {
+COmbrelCtrl::COmbrelCtrl() : CGameCtrl(kOmbrelInfo) {
+  CRect line(0, 530, 800, 25);  // x, y, width, height
+  m_pMessage = std::make_unique<CClientMessage>(46, &line);
   m_PlayerHand.m_fnTotal = m_Dealer.m_fnTotal = [](const std::vector<CCardObject>& hand) {
     Cards cards;
     for (const CCardObject& c : hand) cards.push_back(c.m_nCard);
@@ -207,7 +209,10 @@ BOOL COmbrelCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
 bool COmbrelCtrl::CoverStake(int stake) {
   const int mode = m_Chips.GetPlayMode();
   if (mode == 2) {
-    if (m_Chips.GetValue(2) < std::abs(stake)) m_Chips.SetChipCounts(-1, -1, -1, 25, 0);
+    if (m_Chips.GetValue(2) < std::abs(stake)) {
+      m_Chips.SetChipCounts(-1, -1, -1, 25, 0);
+      ++m_nRefills;
+    }
     return true;
   }
   if (m_Chips.GetValue(1) < std::abs(stake)) {
@@ -470,7 +475,10 @@ void COmbrelCtrl::SettleRound() {
   m_Chips.SetPlayMode(0);
   int free = 0;
   m_Chips.GetChipCounts(nullptr, nullptr, nullptr, &free);
-  if (free == 0) m_Chips.SetChipCounts(-1, -1, -1, 25, 0);
+  if (free == 0) {
+    m_Chips.SetChipCounts(-1, -1, -1, 25, 0);
+    ++m_nRefills;
+  }
   EnableToolbarButton(ID_TOOLBAR_BUY, TRUE);
   EnableToolbarButton(ID_TOOLBAR_CASHOUT, m_Chips.GetValue(1) > 0);
   for (int t : {ID_TOOLBAR_EXIT, ID_TOOLBAR_LOGIN, ID_TOOLBAR_CONTACT}) EnableToolbarButton(t, TRUE);
@@ -481,6 +489,7 @@ void COmbrelCtrl::SettleRound() {
   m_Game.Clear();
   ++m_nRounds;
   m_nLastPayout = s.payout;
+  m_nLastStaked = staked;
   if (g_pMultimedia) g_pMultimedia->PlayResourceSound(210, 0, 1);
   ShowText(10000, kYellow);
 }
@@ -541,6 +550,8 @@ LRESULT COmbrelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       s->stepRunning = m_round.Running();
       s->rounds = m_nRounds;
       s->lastPayout = m_nLastPayout;
+      s->lastStaked = m_nLastStaked;
+      s->refills = m_nRefills;
       s->lastText = m_nLastText;
       s->moneyCents = m_nCentsAccount;
       s->freeCents = m_nFreeCents;

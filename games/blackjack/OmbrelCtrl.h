@@ -31,6 +31,8 @@ struct OmbrelState {
   bool stepRunning = false;
   int rounds = 0;        // rounds settled
   int lastPayout = 0;
+  int lastStaked = 0;     // every stake of that round
+  int refills = 0;        // times the free stack was filled again
   unsigned lastText = 0;  // the last text shown on the message line
   int moneyCents = 0, freeCents = 0;
   int errors = 0;         // error replies met
@@ -81,6 +83,8 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   int m_nFreeCents = 0;
   int m_nRounds = 0;
   int m_nLastPayout = 0;
+  int m_nLastStaked = 0;
+  int m_nRefills = 0;
   unsigned m_nLastText = 0;
   int m_nErrors = 0;
   std::string m_strLastReply;  // the reply of the step that ended the round

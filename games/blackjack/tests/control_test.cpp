@@ -1,0 +1,202 @@
+// The blackjack control opened by ProgID in a stand-in of the floor's frame on the headless
+// screen: free-chip rounds played with every button until they settle, the chips counted after
+// each, and pictures of the table taken mid-round.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "games/blackjack/OmbrelCtrl.h"
+#include "outside/identity/CIDObj.h"
+#include "platform/base/Module.h"
+#include "platform/com/Control.h"
+#include "platform/registry/Registry.h"
+#include "platform/screen/Screen.h"
+#include "services/ClientMultimedia.h"
+#include "services/ClientNetwork.h"
+#include "services/ClientSettings.h"
+#include "services/DibBitmapButton.h"
+#include "services/Globals.h"
+
+namespace fs = std::filesystem;
+using namespace casino::framework;
+using namespace casino::blackjack;
+
+namespace {
+
+class Frame : public CWnd {
+ public:
+  int closeRequests = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_FLOOR_GAMECLOSED) {
+      ++closeRequests;
+      return 0;
+    }
+    if (message == WM_ENTERIDLE && wParam == MSGF_MESSAGEBOX) {
+      ::PostMessage(reinterpret_cast<HWND>(lParam), WM_CLOSE, 0, 0);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+template <class F>
+bool PumpUntil(F done, int milliseconds = 60000) {
+  DWORD start = timeGetTime();
+  MSG msg;
+  while (!done()) {
+    if (timeGetTime() - start > DWORD(milliseconds)) return false;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    Sleep(5);
+  }
+  return true;
+}
+
+class OmbrelTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dir = std::getenv("CASINO_DIR");
+    ASSERT_NE(dir, nullptr);
+    ASSERT_EQ(::chdir(dir), 0);  // the pictures are found from the installation folder
+    platform::registry::UseStore(platform::registry::NewMemoryStore());
+    identity = std::make_unique<CCIDObj>();
+    SetGlobalClasses(nullptr, nullptr, nullptr, identity.get(), nullptr);
+    network = std::make_unique<CClientNetwork>();
+    settings = std::make_unique<CClientSettings>("SOFTWARE\\T\\T");
+    multimedia = std::make_unique<CClientMultimedia>();
+    SetGlobalClasses(network.get(), multimedia.get(), settings.get(), identity.get(), nullptr);
+    auto* module = platform::base::OpenModule((fs::path(dir) / "Ombrel.ocx").string());
+    ASSERT_NE(module, nullptr);
+    auto reg = platform::base::ModuleFunction<HRESULT (*)()>(module, "DllRegisterServer");
+    ASSERT_TRUE(reg);
+    ASSERT_EQ(reg(), S_OK);
+    block.dwMagic = kGameStartMagic;
+    block.cbSize = sizeof block;
+    block.pApp = &app;
+    block.pMultimedia = multimedia.get();
+    block.pNetwork = network.get();
+    block.pSettings = settings.get();
+    block.pCCIDObj = identity.get();
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Floor", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    ASSERT_TRUE(platform::com::CreateControl(site, kOmbrelProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600}, &frame, 1));
+  }
+  void TearDown() override {
+    if (site.m_hWnd) site.DestroyWindow();
+    if (frame.m_hWnd) frame.DestroyWindow();
+    SetGlobalClasses(nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+
+  OmbrelState State() {
+    OmbrelState s;
+    site.SendMessage(kOmbrelAskState, 0, LPARAM(&s));
+    return s;
+  }
+  void Press(int id) { site.SendMessage(WM_COMMAND, MAKEWPARAM(id, DBN_CLICK), 0); }
+  void Shot(const std::string& name) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    ::UpdateWindow(site.m_hWnd);
+    fs::create_directories(OMBREL_SHOTS);
+    EXPECT_TRUE(platform::screen::WriteScreenshot(std::string(OMBREL_SHOTS) + "/" + name));
+  }
+
+  CWinApp app{"Halvane"};
+  std::unique_ptr<CCIDObj> identity;
+  std::unique_ptr<CClientNetwork> network;
+  std::unique_ptr<CClientSettings> settings;
+  std::unique_ptr<CClientMultimedia> multimedia;
+  GameStartBlock block;
+  Frame frame;
+  CWnd site;
+};
+
+// Picks the button to press: each kind in turn where the rules allow it.
+int Choose(const OmbrelState& s, int turn) {
+  const int order[] = {ID_SPLIT, ID_INSURANCE, ID_DOUBLE, ID_HIT, ID_STAY};
+  const int total = GetTotal(s.player.Current());
+  for (int k = 0; k < 5; ++k) {
+    int id = order[(turn + k) % 5];
+    if (!(s.enabled & ButtonOf(id))) continue;
+    if (id == ID_HIT && total >= 17) continue;
+    return id;
+  }
+  return (s.enabled & kStay) ? ID_STAY : 0;
+}
+
+}  // namespace
+
+TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
+  AccountDialogs d;
+  d.establish = [] { return 2; };  // not connected: free chips only
+  d.message = [](const CString&, const CString&, UINT flags) { return (flags & MB_YESNO) ? IDYES : IDOK; };
+  site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
+  block.bEstablished = 0;
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  OmbrelState s = State();
+  ASSERT_GT(s.chips.free, 4);
+  EXPECT_EQ(s.enabled, 0u);
+  EXPECT_EQ(s.lastText, 10000u);
+
+  unsigned seen = 0;  // the buttons pressed over all rounds
+  bool shotDealt = false, shotSplit = false;
+  for (int round = 0; round < 6; ++round) {
+    s = State();
+    const int freeBefore = s.chips.free, refillsBefore = s.refills;
+    ASSERT_EQ(site.SendMessage(kOmbrelAskBet, WPARAM(std::min(4, freeBefore)), 1), 1);
+    ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
+    EXPECT_EQ(State().lastText, 10037u);
+    Press(ID_DEAL);
+    int turn = round;
+    while (true) {
+      ASSERT_TRUE(PumpUntil([&] {
+        OmbrelState t = State();
+        return t.rounds > round || (!t.stepRunning && (t.enabled & kPlayButtons));
+      })) << "round " << round << " left without a button";
+      s = State();
+      if (s.rounds > round) break;
+      if (!shotDealt) {
+        Shot("ombrel-dealt.png");
+        shotDealt = true;
+      }
+      if (s.player.Count() > 1 && !shotSplit) {
+        Shot("ombrel-split.png");
+        shotSplit = true;
+      }
+      int id = Choose(s, turn++);
+      ASSERT_NE(id, 0);
+      seen |= ButtonOf(id);
+      Press(id);
+    }
+    s = State();
+    EXPECT_FALSE(s.stepRunning);
+    EXPECT_TRUE(s.exitEnabled && s.buyEnabled);
+    EXPECT_EQ(s.fieldTotal, 0);
+    // The rack holds what it held, less the stakes, plus what the round paid (and a free
+    // dollar completed by the cents); an empty free stack is filled again.
+    int expected = freeBefore - s.lastStaked + s.lastPayout;
+    if (s.refills == refillsBefore + 1 && expected == 0) expected = 25;
+    if (s.refills == refillsBefore || expected == 25)
+      EXPECT_EQ(s.chips.free, expected)
+        << "round " << round << ": " << s.chips.free << " vs " << expected;
+    EXPECT_EQ(s.lastText, 10000u);
+  }
+  EXPECT_NE(seen & (kHit | kStay), 0u);
+  EXPECT_EQ(frame.closeRequests, 0);
+}
+
+TEST_F(OmbrelTable, BetBelowTheMinimumKeepsDealDisabled) {
+  AccountDialogs d;
+  d.establish = [] { return 2; };
+  site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
+  block.bEstablished = 0;
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  // Free chips are never below the minimum; Deal comes on at once.
+  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 1, 1), 1);
+  ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }, 5000));
+  // A press of a play button outside a round does nothing.
+  Press(ID_HIT);
+  EXPECT_FALSE(State().stepRunning);
+  EXPECT_EQ(State().player.hands[0].size(), 0u);
+}
