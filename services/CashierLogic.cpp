@@ -45,11 +45,6 @@ CString ClientNet::Encode(const CString& text) {
   if (m_p) m_p->EncodeString(&copy);
   return copy;
 }
-CString ClientNet::Marshall(const CString& text) {
-  CString copy = text;
-  if (m_p) m_p->MarshallQuery(&copy);
-  return copy;
-}
 double ClientNet::Rate() { return m_p ? m_p->m_dExchangeRate : 1.0; }
 
 CString Ui::Format(UINT id, const char* arg) {
@@ -522,9 +517,9 @@ Outcome PaymentOk(Net& net, Ui& ui, Payment* p, PaymentFields* f) {
 // ---- re-login ----
 
 int ReloginOk(Net& net, Ui& ui, Relogin* r) {
-  if (!CheckTyped(ui, {&r->user, &r->amount})) return 0;
-  // The password is escaped on its own (the server undoes it), so it reaches the server as typed.
-  CString request("buy&sUsername=" + r->user.str() + "&cPwd=" + net.Marshall(net.Encode(r->password)).str() +
+  // The password goes as it stands, as at the log-in, so it matches the one the account has.
+  if (!CheckTyped(ui, {&r->user, &r->password, &r->amount})) return 0;
+  CString request("buy&sUsername=" + r->user.str() + "&cPwd=" + net.Encode(r->password).str() +
                   "&iAmount=" + r->amount.str());
   const int sent = net.Query(request);
   Wipe(request);

@@ -33,9 +33,8 @@ class TAVRIN_API Net {
   virtual CString ConnID() = 0;
   virtual void SetConnID(const CString& id) = 0;
   virtual void Touch() = 0;  // UpdateConnectionTime
-  virtual CString Encode(const CString& text) = 0;    // EncodeString
-  virtual CString Marshall(const CString& text) = 0;  // MarshallQuery: one value escaped
-  virtual double Rate() = 0;                           // the chip exchange rate
+  virtual CString Encode(const CString& text) = 0;  // EncodeString
+  virtual double Rate() = 0;                         // the chip exchange rate
 };
 
 // The one the process has (g_pNetwork).
@@ -49,7 +48,6 @@ class TAVRIN_API ClientNet : public Net {
   void SetConnID(const CString& id) override;
   void Touch() override;
   CString Encode(const CString& text) override;
-  CString Marshall(const CString& text) override;
   double Rate() override;
 
  private:

@@ -68,7 +68,6 @@ class FakeNet : public cashier::Net {
   void SetConnID(const CString& id) override { conn = id; }
   void Touch() override { ++touched; }
   CString Encode(const CString& t) override { return t; }
-  CString Marshall(const CString& t) override { return "<" + t + ">"; }
   double Rate() override { return rate; }
 };
 

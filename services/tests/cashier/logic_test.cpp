@@ -547,9 +547,15 @@ TEST(Relogin, RepliesEndOrKeepTheDialog) {
     EXPECT_EQ(r.message, c.message) << c.reply;
     EXPECT_EQ(net.conn, c.conn) << c.reply;
     EXPECT_EQ(ui.boxes, c.boxes) << c.reply;
-    // The amount goes with two decimals; the password escaped on its own.
-    EXPECT_EQ(net.sent, (std::vector<std::string>{"buy&sUsername=ann&cPwd=<secret>&iAmount=25.00"})) << c.reply;
+    // The amount goes with two decimals.
+    EXPECT_EQ(net.sent, (std::vector<std::string>{"buy&sUsername=ann&cPwd=secret&iAmount=25.00"})) << c.reply;
   }
+  FakeNet net;
+  FakeUi ui;
+  Relogin r{"", "pa&ss", "ann", "25.00"};
+  EXPECT_EQ(ReloginOk(net, ui, &r), 0);
+  EXPECT_TRUE(net.sent.empty());
+  EXPECT_EQ(ui.boxes, (std::vector<Shown>{{"T10190", "T10016", kExcl}}));
 }
 
 // ---- cash-out ----
