@@ -1,0 +1,205 @@
+// Real-money rounds of the blackjack control through the network client against the stand-in
+// game server on a free loopback port: log-in, chips split from the balance, rounds with
+// every action the cards allow, and after each round the client's money equal to the server's.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "games/blackjack/OmbrelCtrl.h"
+#include "outside/identity/CIDObj.h"
+#include "outside/server/src/Server.h"
+#include "platform/base/Module.h"
+#include "platform/com/Control.h"
+#include "platform/registry/Registry.h"
+#include "services/ClientMultimedia.h"
+#include "services/ClientNetwork.h"
+#include "services/ClientSettings.h"
+#include "services/DibBitmapButton.h"
+#include "services/Globals.h"
+#include "services/Reply.h"
+
+namespace fs = std::filesystem;
+using namespace casino::framework;
+using namespace casino::blackjack;
+using casino::server::CasinoServer;
+using casino::server::ServerOptions;
+
+namespace {
+
+const char* const kRoot = "SOFTWARE\\Lantern Gaming Ltd\\Silver Lantern Casino";
+
+class Frame : public CWnd {
+ public:
+  int closeRequests = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_FLOOR_GAMECLOSED) {
+      ++closeRequests;
+      return 0;
+    }
+    if (message == WM_ENTERIDLE && wParam == MSGF_MESSAGEBOX) {
+      ::PostMessage(reinterpret_cast<HWND>(lParam), WM_CLOSE, 0, 0);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+template <class F>
+bool PumpUntil(F done, int milliseconds = 60000) {
+  DWORD start = timeGetTime();
+  MSG msg;
+  while (!done()) {
+    if (timeGetTime() - start > DWORD(milliseconds)) return false;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    Sleep(5);
+  }
+  return true;
+}
+
+class OmbrelServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* install = std::getenv("CASINO_DIR");
+    ASSERT_NE(install, nullptr);
+    ASSERT_EQ(::chdir(install), 0);
+    char t[] = "/tmp/ombrel-server-XXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    dir = t;
+    ServerOptions o;
+    o.db = dir + "/ledger.db";
+    o.identity = std::string(install) + "/identity.dat";
+    std::string error;
+    ASSERT_TRUE(server.Start(o, error)) << error;
+    setenv("CASINO_SERVER_URL", server.Base().c_str(), 1);
+
+    platform::registry::UseStore(platform::registry::NewMemoryStore());
+    identity = std::make_unique<CCIDObj>();
+    ASSERT_TRUE(identity->IsLoaded());
+    SetGlobalClasses(nullptr, nullptr, nullptr, identity.get(), nullptr);
+    settings = std::make_unique<CClientSettings>(kRoot);
+    network = std::make_unique<CClientNetwork>();
+    multimedia = std::make_unique<CClientMultimedia>();
+    SetGlobalClasses(network.get(), multimedia.get(), settings.get(), identity.get(), nullptr);
+    std::string hand = server.Base() + "/hand";
+    tavrin::Substitute(hand, identity->GetCryptMap(0));
+    settings->SetSetting("Misc", "HAND", hand.c_str(), 1);
+    ASSERT_EQ(network->EstablishConnection(), 0);
+    network->SaveResponse();
+    ASSERT_EQ(network->DoQuery("newuser&sUsername=ann&cPwd=secret1&sEmail=ann@example.org", 0), 1);
+    casino::server::Account a;
+    ASSERT_TRUE(server.ledger().Find("ann", &a));
+    account = a.id;
+    server.ledger().Transfer(casino::server::Ledger::kBank, account, 20000, "buy", "");
+
+    auto* module = platform::base::OpenModule((fs::path(install) / "Ombrel.ocx").string());
+    ASSERT_NE(module, nullptr);
+    auto reg = platform::base::ModuleFunction<HRESULT (*)()>(module, "DllRegisterServer");
+    ASSERT_TRUE(reg);
+    ASSERT_EQ(reg(), S_OK);
+    block.dwMagic = kGameStartMagic;
+    block.cbSize = sizeof block;
+    block.pApp = &app;
+    block.pMultimedia = multimedia.get();
+    block.pNetwork = network.get();
+    block.pSettings = settings.get();
+    block.pCCIDObj = identity.get();
+    block.bEstablished = 1;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Floor", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    ASSERT_TRUE(platform::com::CreateControl(site, kOmbrelProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600}, &frame, 1));
+
+    AccountDialogs d;
+    CClientNetwork* net = network.get();
+    d.login = [net](int* balanceCents, CString* user, CString*, int*, const char*, int) {
+      if (net->DoQuery("open&sUsername=ann&cPwd=secret1&iBtype=-1", 0) != 1) return 0;
+      int ok = 0, dollars = 0, cents = 0;
+      CString conn;
+      if (!net->GetVariable("iOk", &ok) || ok != 1 || !net->GetVariable("sConn", &conn)) return 0;
+      net->GetVariable("iAmount", &dollars);
+      net->GetVariable("iCents", &cents);
+      net->SetConnID(&conn);
+      *balanceCents = dollars * 100 + cents;
+      *user = "ann";
+      return 1;
+    };
+    d.message = [](const CString&, const CString&, UINT flags) { return (flags & MB_YESNO) ? IDYES : IDOK; };
+    site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
+  }
+  void TearDown() override {
+    if (site.m_hWnd) site.DestroyWindow();
+    if (frame.m_hWnd) frame.DestroyWindow();
+    SetGlobalClasses(nullptr, nullptr, nullptr, nullptr, nullptr);
+    network.reset();
+    settings.reset();
+    server.Stop();
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  OmbrelState State() {
+    OmbrelState s;
+    site.SendMessage(kOmbrelAskState, 0, LPARAM(&s));
+    return s;
+  }
+  long long ServerCents() {
+    casino::server::Account a;
+    server.ledger().Get(account, &a);
+    return a.balance;
+  }
+  static long long ClientCents(const OmbrelState& s) {
+    return 100LL * (s.chips.ones + 5 * s.chips.fives + 10 * s.chips.tens) + s.moneyCents;
+  }
+  void Press(int id) { site.SendMessage(WM_COMMAND, MAKEWPARAM(id, DBN_CLICK), 0); }
+
+  std::string dir;
+  CasinoServer server;
+  long long account = 0;
+  CWinApp app{"Halvane"};
+  std::unique_ptr<CCIDObj> identity;
+  std::unique_ptr<CClientNetwork> network;
+  std::unique_ptr<CClientSettings> settings;
+  std::unique_ptr<CClientMultimedia> multimedia;
+  GameStartBlock block;
+  Frame frame;
+  CWnd site;
+};
+
+}  // namespace
+
+TEST_F(OmbrelServer, RealRoundsKeepTheClientsMoneyEqualToTheServers) {
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  OmbrelState s = State();
+  ASSERT_EQ(ClientCents(s), 20000);
+  ASSERT_TRUE(s.cashoutEnabled);
+
+  unsigned seen = 0;
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+    ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
+    Press(ID_DEAL);
+    int turn = round;
+    while (true) {
+      ASSERT_TRUE(PumpUntil([&] {
+        OmbrelState t = State();
+        return t.rounds > round || t.errors > 0 || (!t.stepRunning && (t.enabled & kPlayButtons));
+      })) << "round " << round << " left without a button";
+      s = State();
+      ASSERT_EQ(s.errors, 0) << "round " << round;
+      if (s.rounds > round) break;
+      const int order[] = {ID_SPLIT, ID_INSURANCE, ID_DOUBLE, ID_HIT, ID_STAY};
+      int id = 0;
+      for (int k = 0; k < 5 && !id; ++k)
+        if (s.enabled & ButtonOf(order[(turn + k) % 5])) id = order[(turn + k) % 5];
+      ++turn;
+      ASSERT_NE(id, 0);
+      seen |= ButtonOf(id);
+      Press(id);
+    }
+    s = State();
+    EXPECT_EQ(ClientCents(s), ServerCents()) << "round " << round;
+    EXPECT_TRUE(s.exitEnabled && s.buyEnabled);
+  }
+  EXPECT_NE(seen, 0u);
+  EXPECT_GT(server.ledger().Movements(account, 100).size(), 5u);  // the bets and payouts were booked
+  EXPECT_EQ(frame.closeRequests, 0);
+}
