@@ -47,8 +47,23 @@ CGameCtrl::CGameCtrl(const GameInfo& info)
 
 void CGameCtrl::ShowLine(const CString& text, COLORREF colour) {
   if (!m_pMessage || !m_pMessage->m_hWnd) return;
+  m_strLine = text;
   std::string copy = text.str();
   m_pMessage->DisplayMessage(copy.data(), colour);
+}
+
+int CGameCtrl::CreateMoneyDisplay(CClientMoney* money, CRect rect, CDibBitmap* backdrop) {
+  m_pMoney = money;
+  if (!money) return 0;
+  // The cents builds hold the quarters as chips: the display adds only what lies below.
+  money->SetCentsChips(m_info.chips.v[0] != 1 ? 1 : 0);
+  return money->CreateMoneyWindow(this, rect, backdrop);
+}
+
+int CGameCtrl::CreateMessageLine(CClientMessage* line, const char* fontFile, CDibBitmap* backdrop) {
+  m_pMessage = line;
+  if (!line) return 0;
+  return line->CreateMsgWindow(this, fontFile, backdrop);
 }
 
 CGameCtrl::~CGameCtrl() {

@@ -122,6 +122,11 @@ class CGameCtrl : public COleControl {
   CClientMessage* m_pMessage = nullptr;
   // Shows a text on the message line in a colour.
   void ShowLine(const CString& text, COLORREF colour);
+  // Makes the game's money display and message line the control's (windows created here);
+  // a cents build's display keeps only the cents below a quarter. 1 when the window exists.
+  int CreateMoneyDisplay(CClientMoney* money, CRect rect, CDibBitmap* backdrop);
+  int CreateMessageLine(CClientMessage* line, const char* fontFile, CDibBitmap* backdrop);
+  CString m_strLine;  // the text last shown on the message line
   casino::framework::AccountDialogs m_dialogs;
 
   CString m_strUser;

@@ -1,6 +1,7 @@
 #pragma once
 // What the framework's test control answers, shared by the control and its tests.
 #include <string>
+#include <vector>
 
 #include "games/framework/FrameworkLogic.h"
 #include "platform/ui/Messages.h"
@@ -12,6 +13,8 @@ constexpr UINT kAskState = WM_USER + 102;          // lParam: a TestControlState
 constexpr UINT kAskStartStep = WM_USER + 103;      // wParam 0 a free round, 1 real money
 constexpr UINT kAskAnimationDone = WM_USER + 104;  // the table's start animation is over
 constexpr UINT kAskKey = WM_USER + 105;            // wParam the key, lParam 1 with Control
+constexpr UINT kAskText = WM_USER + 107;           // wParam a text id, lParam a std::string to fill; 0 none
+constexpr UINT kAskChain = WM_USER + 108;          // lParam a std::vector<std::string>: the chain's file names
 constexpr UINT kAskFly = WM_USER + 106;            // a flight of wParam pixels of picture lParam (a path); 1 when it ended as asked
 
 struct TestControlState {
@@ -26,4 +29,7 @@ struct TestControlState {
   int results = 0;
   int lastStatus = 0;
   bool roundRunning = false;
+  std::string line;      // the message line's last text
+  bool moneyWindow = false;
+  double moneyCents = -1;  // the money display's cents fraction
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "games/framework/GameCtrl.h"
@@ -13,6 +14,7 @@
 #include "platform/base/Thread.h"
 #include "platform/com/Control.h"
 #include "platform/registry/Registry.h"
+#include "platform/res/Resources.h"
 #include "services/ClientMultimedia.h"
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
@@ -139,6 +141,28 @@ class FwControl : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(FwControl, TheGamePackComesBeforeTheCommonPackInTheControlsChain) {
+  auto text = [&](UINT id) {
+    std::string out;
+    return site.SendMessage(kAskText, id, LPARAM(&out)) ? out : std::string("<none>");
+  };
+  EXPECT_EQ(text(11000), "TST");
+  EXPECT_EQ(text(11002), "560,2,76,298,375,451,670,738,527");
+  EXPECT_EQ(text(10019), "Casino");                  // only the common pack has it
+  EXPECT_EQ(text(10999), "FrameTest's own text");    // the control's own, before its chain
+  std::vector<std::string> chain;
+  site.SendMessage(kAskChain, 0, LPARAM(&chain));
+  ASSERT_GE(chain.size(), 2u);
+  EXPECT_EQ(chain[0], "FrameTestPack.dll");
+  EXPECT_EQ(chain[1], "Halrix.dll");
+  // Loaded with the control, each pack also joined the chain current then: the program's.
+  std::vector<std::string> program;
+  for (const platform::res::Module* m : platform::res::Chain(platform::res::ApplicationModule()))
+    program.push_back(platform::res::ModuleName(m));
+  EXPECT_EQ(std::count(program.begin(), program.end(), "FrameTestPack.dll"), 1);
+  EXPECT_EQ(std::count(program.begin(), program.end(), "Halrix.dll"), 1);
+}
+
 TEST_F(FwControl, RefusedStartChangesNothing) {
   EXPECT_EQ(State().enabled, FALSE);  // disabled until the floor starts the game
   GameStartBlock stray = block;
@@ -219,6 +243,9 @@ TEST_F(FwControl, StartConnectedLogsInAndSplitsTheBalance) {
   EXPECT_EQ(s.user, "ann");
   EXPECT_EQ(s.chips, (ChipCounts{3, 0, 2, 25}));
   EXPECT_EQ(s.moneyShown, 2345);
+  EXPECT_TRUE(s.moneyWindow);
+  EXPECT_NEAR(s.moneyCents, 0.45, 1e-9);  // a dollar table shows the balance's cents
+  EXPECT_EQ(s.line, "Place your bets");   // the common pack's table-open text
   EXPECT_EQ(s.betState, 3);
   EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_CASHOUT)));
 
@@ -226,13 +253,13 @@ TEST_F(FwControl, StartConnectedLogsInAndSplitsTheBalance) {
   struct {
     int id;
     int x;
-  } buttons[] = {{ID_TOOLBAR_SETTINGS, 0}, {ID_TOOLBAR_CONTACT, 74}, {ID_TOOLBAR_BUY, 296},
-                 {ID_TOOLBAR_CASHOUT, 373}, {ID_TOOLBAR_RULES, 449}, {ID_TOOLBAR_LOGIN, 668},
-                 {ID_TOOLBAR_EXIT, 736}};
-  for (const auto& b : buttons) {
+  } buttons[] = {{ID_TOOLBAR_SETTINGS, 2}, {ID_TOOLBAR_CONTACT, 76}, {ID_TOOLBAR_BUY, 298},
+                 {ID_TOOLBAR_CASHOUT, 375}, {ID_TOOLBAR_RULES, 451}, {ID_TOOLBAR_LOGIN, 670},
+                 {ID_TOOLBAR_EXIT, 738}};
+  for (const auto& b : buttons) {  // the game pack's layout, not the common pack's
     POINT p = ButtonAt(b.id);
     EXPECT_EQ(p.x, b.x) << b.id;
-    EXPECT_EQ(p.y, 570) << b.id;
+    EXPECT_EQ(p.y, 560) << b.id;
   }
   EXPECT_EQ(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_FRIEND), nullptr);
 

@@ -2,7 +2,11 @@
 // log-in and round steps, with private messages that let a test see the table's state and
 // start steps. Its dialogs are the ones the test hands over (same process only).
 #include "games/framework/GameCtrl.h"
+#include "games/framework/GameModule.h"
 #include "platform/base/Thread.h"
+#include "platform/res/Resources.h"
+#include "services/ClientMessage.h"
+#include "services/ClientMoney.h"
 
 #include "games/framework/tests/TestControl.h"
 
@@ -10,11 +14,7 @@ using namespace casino::framework;
 
 namespace {
 
-class CFrameTestApp : public COleControlModule {
- public:
-  BOOL InitInstance() override { return COleControlModule::InitInstance(); }
-};
-CFrameTestApp theApp;
+CGameModule theApp;
 
 const GameInfo kInfo{2,
                      "FrameTest",
@@ -29,7 +29,18 @@ const GameInfo kInfo{2,
 
 class CFrameTestCtrl : public CGameCtrl {
  public:
-  CFrameTestCtrl() : CGameCtrl(kInfo) {}
+  CFrameTestCtrl() : CGameCtrl(kInfo), money_(std::make_unique<CClientMoney>()) {
+    CRect line(0, 530, 800, 555);
+    message_ = std::make_unique<CClientMessage>(46, &line);
+  }
+
+  int OnCreate(LPCREATESTRUCT cs) override {
+    if (CGameCtrl::OnCreate(cs) == -1) return -1;
+    CreateMoneyDisplay(money_.get(), CRect(600, 500, 760, 530), nullptr);
+    CreateMessageLine(message_.get(), "Bitmaps\\Shared\\Fonts\\MsgFont.bmp", nullptr);
+    ShowLine("Table open", RGB(255, 255, 0));
+    return 0;
+  }
 
   void OnGameResult(int status, LPARAM, RoundStep*) override {
     ++results_;
@@ -55,6 +66,19 @@ class CFrameTestCtrl : public CGameCtrl {
         s->results = results_;
         s->lastStatus = lastStatus_;
         s->roundRunning = m_round.Running();
+        s->line = m_strLine.str();
+        s->moneyWindow = m_pMoney && m_pMoney->m_hWnd;
+        s->moneyCents = m_pMoney ? m_pMoney->CentsFraction() : -1;
+        return 1;
+      }
+      case kAskText: {
+        std::string* out = reinterpret_cast<std::string*>(lParam);
+        return platform::res::LoadText(UINT(wParam), *out) ? 1 : 0;
+      }
+      case kAskChain: {
+        auto* out = reinterpret_cast<std::vector<std::string>*>(lParam);
+        for (const platform::res::Module* m : platform::res::Chain(platform::res::ThisModule()))
+          out->push_back(platform::res::ModuleName(m));
         return 1;
       }
       case kAskStartStep: {
@@ -90,6 +114,8 @@ class CFrameTestCtrl : public CGameCtrl {
   int results_ = 0;
   int lastStatus_ = 99;
   std::weak_ptr<RoundStep> current_;
+  std::unique_ptr<CClientMoney> money_;
+  std::unique_ptr<CClientMessage> message_;
 };
 
 }  // namespace
