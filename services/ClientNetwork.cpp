@@ -211,7 +211,7 @@ int CClientNetwork::DoQuery(CString request, int async) {
   tavrin::Substitute(query, m_pEncode);
   tavrin::Escape(query);
   m_strURL = request.IsEmpty() ? m_strPrefix + "?" + CString(query) : m_strPrefix + CString(query);
-  const std::string url = m_strURL.str();
+  std::string url = m_strURL.str();
 
   void* cursor = m_pQueue->BeginBusy();
   std::string reply;
@@ -243,6 +243,10 @@ int CClientNetwork::DoQuery(CString request, int async) {
   m_strResponse = CString(std::move(reply));
   m_bLastFetchFailed = !fetched;
   m_pQueue->EndBusy(cursor);
+  // A query can carry card or account numbers: it is not kept once it has been sent.
+  explicit_bzero(query.data(), query.size());
+  explicit_bzero(url.data(), url.size());
+  m_strURL.Empty();
   return async || fetched ? 1 : 0;
 }
 
