@@ -10,15 +10,34 @@ BOOL CLimitsWnd::Create(CWnd* control, int left, int top, int right, int bottom,
 
 void CLimitsWnd::SetLimits(int minimum, int maximum) {
   Restore(m_build.box);
-  DrawDigits(LimitText(minimum), m_build.minAt.x, m_build.minAt.y);
-  DrawDigits(LimitText(maximum), m_build.maxAt.x, m_build.maxAt.y);
+  if (m_Back.Section()) {
+    CDC back;
+    back.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(back.GetSafeHdc(), m_Back.Section());
+    DrawDigits(LimitText(minimum), m_build.minAt.x, m_build.minAt.y, &back);
+    DrawDigits(LimitText(maximum), m_build.maxAt.x, m_build.maxAt.y, &back);
+    ::SelectObject(back.GetSafeHdc(), old);
+  }
   if (m_hWnd) Invalidate(FALSE);
 }
 
-void CLimitsWnd::DrawDigits(const std::string& text, int x, int y) {
-  if (m_nGlyphWidth <= 0) return;
+void CLimitsWnd::DrawDigits(const std::string& text, int x, int y, CDC* dc) {
+  if (m_nGlyphWidth <= 0 || !m_Font.Section()) return;
+  if (!dc) {
+    if (!m_Back.Section()) return;
+    CDC back;
+    back.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(back.GetSafeHdc(), m_Back.Section());
+    DrawDigits(text, x, y, &back);
+    ::SelectObject(back.GetSafeHdc(), old);
+    return;
+  }
+  CDC font;
+  font.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(font.GetSafeHdc(), m_Font.Section());
   for (const DigitPlacement& d : LayoutDigits(text, x, m_nGlyphWidth)) {
     if (d.digit < 0) continue;
-    BlitDib(m_Back, d.x, y, m_nGlyphWidth, int(m_Font.Height()), m_Font, d.digit * m_nGlyphWidth, 0, SRCCOPY);
+    dc->BitBlt(d.x, y, m_nGlyphWidth, int(m_Font.Height()), &font, d.digit * m_nGlyphWidth, 0, SRCCOPY);
   }
+  ::SelectObject(font.GetSafeHdc(), old);
 }

@@ -13,7 +13,9 @@ class CLimitsWnd : public casino::framework::CTableWnd {
 
   BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
   void SetLimits(int minimum, int maximum);
-  void DrawDigits(const std::string& text, int x, int y);
+  // Draws a digit string at (x, y) of the device context (a blank advances, draws nothing);
+  // without one, into the plaque's back buffer.
+  void DrawDigits(const std::string& text, int x, int y, CDC* dc = nullptr);
 
  private:
   casino::framework::LimitsBuild m_build;

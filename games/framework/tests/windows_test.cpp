@@ -61,6 +61,28 @@ TEST_F(FwWindows, LimitsPlaqueRestoresItsBoxBeforeDrawing) {
   twice.DestroyWindow();
 }
 
+TEST_F(FwWindows, LimitDigitsDrawOnTheDeviceContextGiven) {
+  CLimitsWnd plaque;
+  ASSERT_TRUE(plaque.Create(&frame, 0, 0, 67, 46, &table));
+  plaque.SetLimits(5, 100);
+  CDibBitmap font;
+  ASSERT_TRUE(font.LoadBitmapA("Bitmaps\\Shared\\Fonts\\Symb3_wi.bmp"));
+  const int gw = int(font.Width()) / 10, gh = int(font.Height());
+  // The same table under another picture; a leading blank advances one glyph and draws nothing.
+  CDibBitmap other;
+  ASSERT_TRUE(other.CreateCompatibleBitmap(67, 46, &table));
+  other.DirectMaskBlt(0, 0, 67, 46, &plaque.CleanCopy(), 0, 0, 0xFFFFFFFF);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), other.Section());
+  plaque.DrawDigits(" 5", 60 - gw, 20, &dc);
+  ::SelectObject(dc.GetSafeHdc(), old);
+  EXPECT_TRUE(SameArea(other, 60, 20, plaque.BackBuffer(), 60, 20, gw, gh));
+  EXPECT_TRUE(SameArea(other, 60 - gw, 20, plaque.CleanCopy(), 60 - gw, 20, gw, gh));
+  EXPECT_FALSE(SameArea(other, 60, 20, plaque.CleanCopy(), 60, 20, gw, gh));
+  plaque.DestroyWindow();
+}
+
 TEST_F(FwWindows, CardHandDrawsFacesAndBacks) {
   CCardHandWnd hand;
   ASSERT_TRUE(hand.Create(&frame, 0, 0, 254, 98, &table));
@@ -267,4 +289,27 @@ TEST_F(FwWindows, TimedWaitKeepsPaintsAndQuitAndEndsOnAClick) {
   ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 3u);
   target.DestroyWindow();
+}
+
+#include "games/framework/GameCtrl.h"
+#include "services/ClientMoney.h"
+
+// The money display made through the control base: a cents build keeps only the cents below
+// a quarter (the quarters are chips), a dollar build the balance's cents.
+TEST_F(FwWindows, MoneyDisplayOfACentsTableKeepsTheCentsBelowAQuarter) {
+  struct Case {
+    casino::framework::ChipValues chips;
+    double cents;
+  } cases[] = {{casino::framework::kDollarChips, 0.45}, {casino::framework::kCentsChips, 0.20}};
+  for (const Case& c : cases) {
+    casino::framework::GameInfo info{8, "Slots", "S", nullptr, nullptr, true, "Bitmaps\\Shared\\Toolbar\\", 0,
+                                     c.chips, {0, 0, 800, 600}};
+    CGameCtrl control(info);
+    CClientMoney money;
+    control.CreateMoneyDisplay(&money, CRect(0, 0, 160, 30), &table);
+    EXPECT_EQ(control.m_pMoney, &money);
+    money.InitWindow(2345);
+    EXPECT_NEAR(money.CentsFraction(), c.cents, 1e-9) << c.chips.v[0];
+    control.m_pMoney = nullptr;
+  }
 }
