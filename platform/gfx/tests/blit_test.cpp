@@ -334,3 +334,23 @@ TEST(GfxBlit, ScrollUnderSeveralClipRectangles) {
   for (int y = 1; y < 6; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(surface->GetValue(x, y), DWORD((y - 1) * 4 + x + 1)) << x << "," << y;
 }
+
+// The rectangle-list subtraction clips and window regions are made with: each rectangle
+// keeps exactly its pixels outside the hole, each in one piece.
+TEST(GfxRects, SubtractLeavesEachPixelOutsideTheHoleOnce) {
+  const RECT area{0, 0, 12, 10};
+  const RECT holes[] = {{3, 2, 7, 6}, {-5, -5, 4, 20}, {0, 0, 12, 10}, {20, 20, 30, 30}, {5, 5, 5, 9}, {2, 3, 11, 4}};
+  for (const RECT& hole : holes) {
+    std::vector<RECT> list{area, RECT{8, 6, 12, 10}};  // two of them, overlapping
+    Subtract(list, hole);
+    for (int y = -1; y < 11; ++y)
+      for (int x = -1; x < 13; ++x) {
+        int covered = 0;
+        for (const RECT& r : list) covered += x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        const bool inArea = x >= 0 && x < 12 && y >= 0 && y < 10;
+        const bool inSecond = x >= 8 && x < 12 && y >= 6 && y < 10;
+        const bool inHole = x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom;
+        EXPECT_EQ(covered, inHole ? 0 : int(inArea) + int(inSecond)) << x << "," << y << " hole " << hole.left;
+      }
+  }
+}
