@@ -9,6 +9,7 @@
 
 #include "games/blackjack/OmbrelCtrl.h"
 #include "outside/identity/CIDObj.h"
+#include "outside/server/src/Faults.h"
 #include "outside/server/src/Server.h"
 #include "platform/base/Module.h"
 #include "platform/com/Control.h"
@@ -60,6 +61,7 @@ bool PumpUntil(F done, int milliseconds = 60000) {
 
 class OmbrelServer : public ::testing::Test {
  protected:
+  virtual std::vector<std::string> FaultSpecs() const { return {}; }
   void SetUp() override {
     const char* install = std::getenv("CASINO_DIR");
     ASSERT_NE(install, nullptr);
@@ -71,6 +73,11 @@ class OmbrelServer : public ::testing::Test {
     o.db = dir + "/ledger.db";
     o.identity = std::string(install) + "/identity.dat";
     std::string error;
+    for (const std::string& spec : FaultSpecs()) {
+      casino::server::Fault f;
+      ASSERT_TRUE(casino::server::ParseFault(spec, f, error)) << error;
+      o.faults.push_back(f);
+    }
     ASSERT_TRUE(server.Start(o, error)) << error;
     setenv("CASINO_SERVER_URL", server.Base().c_str(), 1);
 
@@ -121,6 +128,11 @@ class OmbrelServer : public ::testing::Test {
       net->SetConnID(&conn);
       *balanceCents = dollars * 100 + cents;
       *user = "ann";
+      return 1;
+    };
+    d.establish = [net] {
+      if (net->EstablishConnection() != 0) return 2;
+      net->SaveResponse();
       return 1;
     };
     d.message = [](const CString&, const CString&, UINT flags) { return (flags & MB_YESNO) ? IDYES : IDOK; };
@@ -203,3 +215,39 @@ TEST_F(OmbrelServer, RealRoundsKeepTheClientsMoneyEqualToTheServers) {
   EXPECT_GT(server.ledger().Movements(account, 100).size(), 5u);  // the bets and payouts were booked
   EXPECT_EQ(frame.closeRequests, 0);
 }
+
+// A round step the server does not answer properly ends in a log-in again, the table open and
+// the client's money what the server says it is: no chips lost or invented.
+class OmbrelServerFault : public OmbrelServer, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::vector<std::string> FaultSpecs() const override { return {GetParam()}; }
+};
+
+TEST_P(OmbrelServerFault, AStepWithoutAGoodReplyEndsWithTheBooksEqual) {
+  setenv("CASINO_NET_STALL_TIMEOUT_MS", "3000", 1);
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  ASSERT_EQ(ClientCents(State()), 20000);
+  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+  ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
+  Press(ID_DEAL);
+  int retryBoxes = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    // The worker's retry question: declined.
+    if (HWND box = ::FindWindow(nullptr, "Error")) {
+      ++retryBoxes;
+      ::PostMessage(box, WM_CLOSE, 0, 0);
+    }
+    OmbrelState t = State();
+    return !t.stepRunning && (t.errors > 0 || t.rounds > 0 || (t.enabled & kPlayButtons));
+  }));
+  OmbrelState s = State();
+  EXPECT_EQ(s.errors, 1);
+  EXPECT_EQ(s.fieldTotal, 0);
+  EXPECT_TRUE(s.buyEnabled && s.exitEnabled);
+  EXPECT_EQ(s.player.hands[0].size(), 0u);
+  EXPECT_EQ(ClientCents(s), ServerCents()) << "retry boxes " << retryBoxes;
+  EXPECT_EQ(frame.closeRequests, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, OmbrelServerFault,
+                         ::testing::Values("drop@black", "no-ok@black", "malformed@black", "http=500@black"));
