@@ -52,7 +52,7 @@ int CDownloadDlg::Verify() {
   if (g_pNetwork->DoRequest(m_strURL + ".exe.sig")) signature = g_pNetwork->GetResponse().str();
   std::string native = platform::base::NativePath(m_strTarget.str());
   if (!signature.empty() && halvane::VerifyFileSignature(native, signature, halvane::DownloadKey()))
-    return halvane::MakeExecutable(native) ? 1 : 0;
+    return platform::base::MakeExecutable(m_strTarget.str()) ? 1 : 0;
   DeleteFile(m_strTarget);
   CString text;
   if (!text.LoadString(211) || text.IsEmpty())

@@ -1,7 +1,6 @@
 #pragma once
-// What the floor needs of the system that the platform layer does not offer yet, and the
-// identity's values for the sources that cannot include the identity's header (it and the
-// rich edit both declare the character and paragraph formats).
+// The identity's values as plain data, for the floor's sources that do not include the
+// identity's header.
 #include <string>
 
 #include "platform/base/Types.h"
@@ -10,8 +9,6 @@ typedef struct HFONT__* HFONT;
 
 namespace halvane {
 
-// Gives a verified download (native path) the owner's execute permission.
-bool MakeExecutable(const std::string& nativePath);
 // The installation identity's public key of signed downloads (32 bytes), empty without one.
 std::string DownloadKey();
 std::string IdentityFullName();

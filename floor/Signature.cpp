@@ -1,10 +1,9 @@
 #include "floor/Signature.h"
 
-#include <openssl/evp.h>
-
 #include <fstream>
 #include <iterator>
-#include <memory>
+
+#include "platform/crypto/Signature.h"
 
 namespace halvane {
 
@@ -33,16 +32,7 @@ bool DecodeHex(const std::string& hex, std::string* out) {
 
 bool VerifySignature(const std::string& data, const std::string& signatureHex, const std::string& publicKey) {
   std::string signature;
-  if (publicKey.size() != 32 || !DecodeHex(signatureHex, &signature) || signature.size() != 64) return false;
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(publicKey.data()),
-                                  publicKey.size()),
-      EVP_PKEY_free);
-  if (!key) return false;
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
-  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                          reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+  return DecodeHex(signatureHex, &signature) && platform::crypto::VerifySignature(publicKey, data, signature);
 }
 
 bool VerifyFileSignature(const std::string& nativePath, const std::string& signatureHex,

@@ -1,58 +1,54 @@
 // Downloads are started only when their signature verifies against the identity's key.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "floor/Signature.h"
 
 namespace {
 
-struct Signer {
-  EVP_PKEY* key = nullptr;
-  Signer() {
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-    EVP_PKEY_keygen_init(ctx);
-    EVP_PKEY_keygen(ctx, &key);
-    EVP_PKEY_CTX_free(ctx);
-  }
-  ~Signer() { EVP_PKEY_free(key); }
-  std::string PublicKey() const {
-    unsigned char raw[32];
-    size_t len = sizeof raw;
-    EVP_PKEY_get_raw_public_key(key, raw, &len);
-    return std::string(reinterpret_cast<char*>(raw), len);
-  }
-  std::string Sign(const std::string& data) const {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key);
-    unsigned char sig[64];
-    size_t len = sizeof sig;
-    EVP_DigestSign(ctx, sig, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    EVP_MD_CTX_free(ctx);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < len; ++i) {
-      out += hex[sig[i] >> 4];
-      out += hex[sig[i] & 15];
-    }
-    return out;
-  }
-};
+std::string FromHex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+// Two fixed Ed25519 key pairs' public keys and signatures (RFC 8032, tests 2 and 3), served as hex.
+const std::string kProgram = FromHex("af82");
+const std::string kKey = FromHex("fc51cd8e6218a1a38da47ed00230f0580816ed13ba3303ac5deb911548908025");
+const std::string kSig =
+    "6291d657deec24024827e69c3abe01a30ce548a284743a445e3680d7db5ac3ac"
+    "18ff9b538d16f290ae67f760984dc6594a7c15e9716ed28dc027beceea1ec40a";
+const std::string kOtherKey = FromHex("3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c");
+const std::string kOtherSig =
+    "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da"
+    "085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00";
 
 }  // namespace
 
 TEST(Signature, OnlyTheSignedBytesWithTheIdentitysKeyPass) {
-  Signer signer, other;
-  std::string program = "#!/bin/sh\necho patch\n";
-  std::string sig = signer.Sign(program);
-  EXPECT_TRUE(halvane::VerifySignature(program, sig, signer.PublicKey()));
-  EXPECT_TRUE(halvane::VerifySignature(program, sig + "\n", signer.PublicKey()));  // as served, with a line end
-  EXPECT_FALSE(halvane::VerifySignature(program + " ", sig, signer.PublicKey()));
-  EXPECT_FALSE(halvane::VerifySignature(program, sig, other.PublicKey()));
-  EXPECT_FALSE(halvane::VerifySignature(program, other.Sign(program), signer.PublicKey()));
-  EXPECT_FALSE(halvane::VerifySignature(program, sig.substr(2), signer.PublicKey()));
-  EXPECT_FALSE(halvane::VerifySignature(program, "zz" + sig.substr(2), signer.PublicKey()));
-  EXPECT_FALSE(halvane::VerifySignature(program, sig, ""));  // an identity without a key refuses everything
-  EXPECT_FALSE(halvane::VerifyFileSignature("/nonexistent/file", sig, signer.PublicKey()));
+  EXPECT_TRUE(halvane::VerifySignature(kProgram, kSig, kKey));
+  EXPECT_TRUE(halvane::VerifySignature(kProgram, kSig + "\n", kKey));  // as served, with a line end
+  EXPECT_TRUE(halvane::VerifySignature(FromHex("72"), kOtherSig, kOtherKey));
+  EXPECT_FALSE(halvane::VerifySignature(kProgram + " ", kSig, kKey));
+  EXPECT_FALSE(halvane::VerifySignature(kProgram, kSig, kOtherKey));
+  EXPECT_FALSE(halvane::VerifySignature(kProgram, kOtherSig, kKey));
+  EXPECT_FALSE(halvane::VerifySignature(kProgram, kSig.substr(2), kKey));
+  EXPECT_FALSE(halvane::VerifySignature(kProgram, "zz" + kSig.substr(2), kKey));
+  EXPECT_FALSE(halvane::VerifySignature(kProgram, kSig, ""));  // an identity without a key refuses everything
+  EXPECT_FALSE(halvane::VerifyFileSignature("/nonexistent/file", kSig, kKey));
+}
+
+TEST(Signature, TheWholeFileIsChecked) {
+  std::string dir = (std::filesystem::temp_directory_path() / "casino-floor-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string file = dir + "/comp.exe";
+  std::ofstream(file, std::ios::binary) << kProgram;
+  EXPECT_TRUE(halvane::VerifyFileSignature(file, kSig, kKey));
+  std::ofstream(file, std::ios::binary | std::ios::app) << "x";
+  EXPECT_FALSE(halvane::VerifyFileSignature(file, kSig, kKey));
+  std::filesystem::remove_all(dir);
 }

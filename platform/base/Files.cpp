@@ -22,6 +22,14 @@ int OpenDescriptor(std::string_view systemPath, int flags, int mode) {
   return ::open(NativePath(systemPath).c_str(), flags | O_CLOEXEC, mode);
 }
 
+bool MakeExecutable(std::string_view systemPath) {
+  std::string p = NativePath(systemPath);
+  struct stat st;
+  if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  mode_t mode = st.st_mode & 07777;
+  return ::chmod(p.c_str(), mode | ((mode & 0444) >> 2)) == 0;
+}
+
 }  // namespace platform::base
 
 using platform::base::NativePath;

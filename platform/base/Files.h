@@ -13,6 +13,9 @@ namespace platform::base {
 // fopen / open(2) of a system path (a file to create keeps the spelling of its missing parts).
 PLATFORM_API std::FILE* OpenFile(std::string_view systemPath, const char* mode);
 PLATFORM_API int OpenDescriptor(std::string_view systemPath, int flags, int mode = 0644);
+// Lets a regular file be started: execute permission for whoever may read it. False for a
+// folder, a missing file or a refused change.
+PLATFORM_API bool MakeExecutable(std::string_view systemPath);
 
 }  // namespace platform::base
 

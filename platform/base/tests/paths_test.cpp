@@ -1,6 +1,7 @@
 #include "platform/base/Paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TempDir.h"
 #include "platform/base/CodePage.h"
@@ -119,6 +120,17 @@ TEST_F(Paths, FileCallsTakeSystemPaths) {
   EXPECT_FALSE(DeleteFile(music.c_str()));  // a folder is no file
   char small[2];
   EXPECT_GT(GetCurrentDirectory(sizeof small, small), DWORD(sizeof small));
+}
+
+TEST_F(Paths, MakeExecutableAddsExecuteWhereReadIs) {
+  const std::string native = dir.Make("Comp.exe", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(native.c_str(), 0640), 0);
+  EXPECT_TRUE(MakeExecutable(sys + "\\COMP.EXE"));
+  struct stat st {};
+  ASSERT_EQ(::stat(native.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);  // no write permission is added
+  EXPECT_FALSE(MakeExecutable(sys + "\\missing.exe"));
+  EXPECT_FALSE(MakeExecutable(sys + "\\Sounds"));  // a folder is no program
 }
 
 TEST_F(Paths, InstallationFolderFromSetting) {
