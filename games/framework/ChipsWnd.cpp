@@ -1,6 +1,9 @@
 #include "games/framework/ChipsWnd.h"
 
+#include <string>
+
 #include "games/framework/GameStartBlock.h"
+#include "platform/res/Resources.h"
 #include "services/ClientMultimedia.h"
 #include "services/ClientStack.h"
 #include "services/Globals.h"
@@ -39,8 +42,59 @@ int CChipsWnd::OnCreate(LPCREATESTRUCT cs) {
     m_Stacks[s]->SetBackgroundDIB(&m_Back);
   }
   m_Rack.SetChipCounts(-1, -1, -1, m_build.initialFree, 0);
+  m_CountFont.LoadBitmapA("Bitmaps//Shared//Fonts//symb2_ws.bmp");
   Sync();
   return r;
+}
+
+HCURSOR CChipsWnd::DragCursor() {
+  if (!m_hDragCursor) {
+    HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(180), RT_CURSOR);
+    if (module) m_hDragCursor = ::LoadCursor(module, MAKEINTRESOURCE(180));
+  }
+  return m_hDragCursor;
+}
+
+void CChipsWnd::ShowDragCursor() {
+  if (m_bCursorShown || !DragCursor()) return;
+  m_hPrevCursor = ::SetCursor(m_hDragCursor);
+  m_bCursorShown = true;
+}
+
+void CChipsWnd::RestoreCursor() {
+  if (!m_bCursorShown) return;
+  ::SetCursor(m_hPrevCursor);
+  m_bCursorShown = false;
+}
+
+void CChipsWnd::ShowHoverCount(int stack, int chips) {
+  CClientStack* st = m_Stacks[stack].get();
+  const int gw = int(m_CountFont.Width()) / 10, gh = int(m_CountFont.Height());
+  const std::string digits = std::to_string(chips);
+  // Centred on the stack, at the level of the lowest chip counted.
+  const int x = st->GetXCenter() - gw * int(digits.size()) / 2;
+  const int y = st->GetYTop() + (chips - 1) * st->GetDensity();
+  if (m_nHoverCount == chips && m_ptHover.x == x && m_ptHover.y == y) return;
+  EraseHoverCount();
+  m_ptHover = POINT{x, y};
+  m_nHoverCount = chips;
+  m_rcHover = RECT{x, y, x + gw * int(digits.size()), y + gh};
+  if (gw <= 0 || !m_hWnd || !m_CountFont.Section()) return;
+  CClientDC screen(this);
+  CDC font;
+  font.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(font.GetSafeHdc(), m_CountFont.Section());
+  for (const DigitPlacement& d : LayoutDigits(digits, x, gw))
+    if (d.digit >= 0) screen.BitBlt(d.x, y, gw, gh, &font, d.digit * gw, 0, SRCPAINT);
+  ::SelectObject(font.GetSafeHdc(), old);
+}
+
+void CChipsWnd::EraseHoverCount() {
+  if (m_ptHover.x < 0) return;
+  // The count was drawn on the screen only: the back buffer paints it away.
+  if (m_hWnd) InvalidateRect(&m_rcHover, FALSE);
+  m_ptHover = POINT{-1, -1};
+  m_nHoverCount = 0;
 }
 
 void CChipsWnd::Sync() {
@@ -145,6 +199,8 @@ void CChipsWnd::BeginDrag(CPoint inThis) {
   if (!m_pDrag) return;
   m_pDrag->BeginDrag(0, CPoint(15, 16));
   CImageList::DragEnter(m_pParent, ToControl(inThis));
+  m_bSuspended = false;
+  ShowDragCursor();
   SetCapture();
 }
 
@@ -158,6 +214,7 @@ void CChipsWnd::OnLButtonDown(UINT, CPoint point) {
   int n = 0;
   int s = StackUnder(point, false, &n);
   if (s < 0 || n <= 0) return;
+  EraseHoverCount();
   if (s < 3) {
     if (m_pParent && ::SendMessage(m_pParent->m_hWnd, WM_CHECK_CONNECTION, 0, 0) == 1) return;
   } else if (g_bFirstFreePress) {
@@ -176,16 +233,35 @@ void CChipsWnd::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CChipsWnd::OnMouseMove(UINT, CPoint point) {
-  if (m_pDrag) CImageList::DragMove(ToControl(point));
+  if (m_pDrag) {
+    if (!m_bSuspended) CImageList::DragMove(ToControl(point));
+    return;
+  }
+  RECT client{};
+  GetClientRect(&client);
+  const bool inside = ::PtInRect(&client, POINT{point.x, point.y});
+  int n = 0;
+  const int s = inside ? StackUnder(point, false, &n) : -1;
+  if (s >= 0 && n > 0) {
+    ShowHoverCount(s, n);
+    ShowDragCursor();
+    if (::GetCapture() != m_hWnd) SetCapture();  // so that leaving the window is seen
+    return;
+  }
+  EraseHoverCount();
+  RestoreCursor();
+  if (!inside && ::GetCapture() == m_hWnd) ::ReleaseCapture();
 }
 
 void CChipsWnd::OnLButtonUp(UINT, CPoint point) {
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   if (!m_Rack.Dragging()) return;
-  if (m_pDrag) {
+  if (m_pDrag && !m_bSuspended) {
     CImageList::DragLeave(m_pParent);
     CImageList::EndDrag();
   }
+  m_bSuspended = false;
+  RestoreCursor();
   bool placed = false;
   if (m_pField && m_pField->m_hWnd) {
     POINT pt{point.x, point.y};
@@ -219,7 +295,8 @@ BOOL CChipsWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CChipsWnd::SuspendDrag(int suspend) {
-  if (!m_pDrag) return;
+  if (!m_pDrag || (suspend != 0) == m_bSuspended) return;
+  m_bSuspended = suspend != 0;
   if (suspend) {
     CImageList::DragLeave(m_pParent);
     CImageList::EndDrag();

@@ -36,8 +36,15 @@ class CChipsWnd : public casino::framework::CTableWnd {
   int GetValue(int mode) const { return m_Rack.GetValue(mode); }
   void SetPlayMode(int mode);
   int GetPlayMode() const { return m_nPlayMode; }
+  // 1 hides the drag image while the floor scrolls, 0 shows it again at the cursor.
   void SuspendDrag(int suspend);
   bool IsDragging() const { return m_Rack.Dragging(); }
+  bool IsDragImageShown() const { return m_pDrag && !m_bSuspended; }
+  // The count drawn while the pointer is over a stack: where (-1, -1 none) and how many.
+  POINT HoverAt() const { return m_ptHover; }
+  int HoverCount() const { return m_nHoverCount; }
+  // The drag cursor (resource 180 of the module), null when the chain has none.
+  HCURSOR DragCursor();
   // A new one-image list with the chip showing amount (the caller owns it); null on failure.
   static CImageList* MakeChipImage(int amount);
   CClientStack* Stack(int s) { return m_Stacks[s].get(); }
@@ -60,6 +67,10 @@ class CChipsWnd : public casino::framework::CTableWnd {
   int StackUnder(CPoint p, bool moneyOnly, int* chips);
   void BeginDrag(CPoint inThis);
   CPoint ToControl(CPoint inThis);
+  void ShowHoverCount(int stack, int chips);
+  void EraseHoverCount();
+  void ShowDragCursor();
+  void RestoreCursor();
 
   casino::framework::ChipsBuild m_build;
   casino::framework::ChipRack m_Rack;
@@ -67,4 +78,12 @@ class CChipsWnd : public casino::framework::CTableWnd {
   CFieldWnd* m_pField = nullptr;
   std::unique_ptr<CImageList> m_pDrag;
   int m_nPlayMode = 0;
+  bool m_bSuspended = false;
+  HCURSOR m_hDragCursor = nullptr;
+  HCURSOR m_hPrevCursor = nullptr;
+  bool m_bCursorShown = false;
+  CDibBitmap m_CountFont;
+  POINT m_ptHover{-1, -1};
+  int m_nHoverCount = 0;
+  RECT m_rcHover{};
 };

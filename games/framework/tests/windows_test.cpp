@@ -313,3 +313,68 @@ TEST_F(FwWindows, MoneyDisplayOfACentsTableKeepsTheCentsBelowAQuarter) {
     control.m_pMoney = nullptr;
   }
 }
+
+#include "games/framework/GameModule.h"
+
+// Over a stack the rack shows how many chips lie from the top down to the pointer and the
+// drag cursor; the drag keeps that cursor, and the floor's scrolling hides and shows the
+// dragged image again through the control.
+TEST_F(FwWindows, RackHoverCountDragCursorAndScrollingSuspendsTheDrag) {
+  CInitD common(1);  // the common pack holds the drag cursor
+  casino::framework::GameInfo info{1, "Ombrel", "B", nullptr, nullptr, false, "Bitmaps\\Shared\\Toolbar\\", 0,
+                                   casino::framework::kDollarChips, {0, 0, 800, 600}};
+  CGameCtrl control(info);
+  ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.m_hWnd, nullptr));
+  CChipsWnd& chips = control.m_Chips;
+  ASSERT_TRUE(chips.Create(&control, 0, 300, 250, 550, &table));
+  chips.SetChipCounts(0, 0, 3, -1, 0);
+  ASSERT_NE(chips.DragCursor(), nullptr);
+  CClientStack* ten = chips.Stack(2);
+  auto send = [&](CWnd& w, UINT message, int x, int y) { w.SendMessage(message, 0, MAKELPARAM(WORD(x), WORD(y))); };
+  HCURSOR before = ::GetCursor();
+
+  send(chips, WM_MOUSEMOVE, ten->GetXCenter(), ten->GetYTop() + 1);
+  EXPECT_EQ(chips.HoverCount(), 1);
+  EXPECT_GE(chips.HoverAt().x, 0);
+  EXPECT_EQ(::GetCursor(), chips.DragCursor());
+  EXPECT_EQ(::GetCapture(), chips.m_hWnd);  // so that leaving is seen
+  send(chips, WM_MOUSEMOVE, ten->GetXCenter(), kBlackjackChips.stacks[2].y - 2);
+  EXPECT_EQ(chips.HoverCount(), 3);
+  EXPECT_GT(chips.HoverAt().y, ten->GetYTop());  // drawn at the level of the lowest chip counted
+  send(chips, WM_MOUSEMOVE, 240, 5);  // off every stack, still inside
+  EXPECT_EQ(chips.HoverAt().x, -1);
+  EXPECT_EQ(chips.HoverCount(), 0);
+  EXPECT_EQ(::GetCursor(), before);
+  send(chips, WM_MOUSEMOVE, ten->GetXCenter(), ten->GetYTop() + 1);
+  send(chips, WM_MOUSEMOVE, -20, -20);  // out of the window
+  EXPECT_EQ(chips.HoverAt().x, -1);
+  EXPECT_NE(::GetCapture(), chips.m_hWnd);
+
+  // A drag from the free stack (no connection asked); its first press only explains it.
+  chips.m_fnInform = nullptr;
+  CClientStack* free = chips.Stack(3);
+  const int freeBefore = free->GetItemsCount();
+  send(chips, WM_LBUTTONDOWN, free->GetXCenter(), free->GetYTop() + 1);
+  if (!chips.IsDragging()) send(chips, WM_LBUTTONDOWN, free->GetXCenter(), free->GetYTop() + 1);
+  ASSERT_TRUE(chips.IsDragging());
+  EXPECT_TRUE(chips.IsDragImageShown());
+  EXPECT_EQ(chips.HoverAt().x, -1);
+  EXPECT_EQ(::GetCursor(), chips.DragCursor());
+  control.SendMessage(WM_FLOOR_SCROLLING, 1, 0);
+  EXPECT_FALSE(chips.IsDragImageShown());
+  EXPECT_TRUE(chips.IsDragging());  // the chips stay in the hand
+  control.SendMessage(WM_FLOOR_SCROLLING, 1, 0);  // a repeat changes nothing
+  send(chips, WM_MOUSEMOVE, 100, 100);
+  EXPECT_FALSE(chips.IsDragImageShown());
+  control.SendMessage(WM_FLOOR_SCROLLING, 0, 0);
+  EXPECT_TRUE(chips.IsDragImageShown());
+  // Dropped while suspended the chips still go back.
+  control.SendMessage(WM_FLOOR_SCROLLING, 1, 0);
+  send(chips, WM_LBUTTONUP, 240, 5);
+  EXPECT_FALSE(chips.IsDragging());
+  EXPECT_FALSE(chips.IsDragImageShown());
+  EXPECT_EQ(free->GetItemsCount(), freeBefore);
+  EXPECT_EQ(::GetCursor(), before);
+  chips.DestroyWindow();
+  control.DestroyWindow();
+}
