@@ -416,7 +416,10 @@ class Edit : public Control {
       case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         auto* msg = reinterpret_cast<const MSG*>(lParam);
-        if (Multi() && (Style() & ES_WANTRETURN) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+        // Both Enter's key and its character: the character makes the new line.
+        if (Multi() && (Style() & ES_WANTRETURN) && msg &&
+            ((msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) ||
+             (msg->message == WM_CHAR && msg->wParam == '\r')))
           code |= DLGC_WANTALLKEYS;
         return code;
       }

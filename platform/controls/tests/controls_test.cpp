@@ -205,6 +205,23 @@ TEST_F(Host, EditLimitPasswordReadOnlyAndLines) {
   EXPECT_EQ(multi.LineIndex(3), -1);
 }
 
+// Enter in a message edit: the key and its character both stay with the edit, so the
+// dialog neither presses its default button nor drops the new line.
+TEST_F(Host, EnterReachesAnEditThatWantsIt) {
+  CEdit message, single;
+  ASSERT_TRUE(message.Create(WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, CRect(0, 0, 200, 80), &parent, 216));
+  ASSERT_TRUE(single.Create(WS_VISIBLE, CRect(0, 90, 200, 110), &parent, 217));
+  for (UINT kind : {UINT(WM_KEYDOWN), UINT(WM_CHAR)}) {
+    MSG toMessage{message.m_hWnd, kind, kind == WM_CHAR ? WPARAM('\r') : WPARAM(VK_RETURN), 0, 0, {}};
+    MSG toSingle{single.m_hWnd, kind, kind == WM_CHAR ? WPARAM('\r') : WPARAM(VK_RETURN), 0, 0, {}};
+    EXPECT_FALSE(IsDialogMessage(parent.m_hWnd, &toMessage)) << kind;
+    EXPECT_TRUE(IsDialogMessage(parent.m_hWnd, &toSingle)) << kind;
+  }
+  message.SetFocus();
+  message.SendMessage(WM_CHAR, '\r');
+  EXPECT_EQ(message.GetLineCount(), 2);
+}
+
 TEST_F(Host, ProgressClampsAndScrollBarReports) {
   CProgressCtrl bar;
   ASSERT_TRUE(bar.Create(WS_VISIBLE, CRect(0, 0, 100, 12), &parent, 1014));
