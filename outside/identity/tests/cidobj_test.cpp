@@ -8,6 +8,7 @@
 #include "outside/identity/CIDObj.h"
 #include "outside/identity/IdentityData.h"
 #include "outside/identity/tests/TestDirs.h"
+#include "platform/controls/Afx.h"  // the dialogs' header: one source may use both
 
 // The client-services library defines the destructor; a test stands in for it.
 CCIDObj::~CCIDObj() {}
@@ -108,4 +109,20 @@ TEST(CIDObj, OwnDataFileAndMissingFile) {
   }
   unsetenv("CASINO_IDENTITY");
   rmdir(dir);
+}
+
+TEST(CIDObj, TextStylesAreTheRichEditsFormats) {
+  unsetenv("CASINO_IDENTITY");
+  CCIDObj cid;
+  // Until the floor writes them, the styles apply nothing; their sizes are the rich edit's.
+  for (const CHARFORMAT* cf : {&cid.m_TextStyle1.cf, &cid.m_TextStyle2.cf, &cid.m_TextStyle3.cf}) {
+    EXPECT_EQ(cf->cbSize, sizeof(CHARFORMAT));
+    EXPECT_EQ(cf->dwMask, 0u);
+  }
+  for (const PARAFORMAT* pf : {&cid.m_TextStyle1.pf, &cid.m_TextStyle2.pf}) {
+    EXPECT_EQ(pf->cbSize, sizeof(PARAFORMAT));
+    EXPECT_EQ(pf->dwMask, 0u);
+  }
+  EXPECT_EQ(cid.m_TextStyle1.hFont, nullptr);
+  EXPECT_FALSE(cid.m_bDBCS);
 }
