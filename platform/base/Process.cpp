@@ -76,7 +76,11 @@ class Launcher {
 
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
-  for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; e && *e; ++e) {
+    // The automation script drives this process only: a started program must not run it too.
+    if (std::strncmp(*e, "CASINO_AUTOMATION=", 18) == 0) continue;
+    env.emplace_back(*e);
+  }
   for (const std::string& add : extra) {
     std::string name = add.substr(0, add.find('='));
     auto same = [&](const std::string& s) { return s.compare(0, name.size() + 1, name + "=") == 0; };

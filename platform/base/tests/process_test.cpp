@@ -48,6 +48,26 @@ TEST(Process, ArgumentsReachTheProgramVerbatim) {
   CloseHandle(p);
 }
 
+TEST(Process, StartedProgramsDoNotInheritTheAutomationScript) {
+  ::setenv("CASINO_AUTOMATION", "/tmp/script.txt", 1);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ProcessOptions options;
+  options.fds = {{out[1], 1}};
+  options.environment = {"CASINO_OTHER=kept"};
+  std::string error;
+  HANDLE p = StartProcess("/usr/bin/env", {}, options, &error);
+  ::close(out[1]);
+  ::unsetenv("CASINO_AUTOMATION");
+  ASSERT_NE(p, nullptr) << error;
+  std::string env = ReadAll(out[0]);
+  ::close(out[0]);
+  EXPECT_EQ(WaitForSingleObject(p, 30000), WAIT_OBJECT_0);
+  CloseHandle(p);
+  EXPECT_EQ(env.find("CASINO_AUTOMATION="), std::string::npos);
+  EXPECT_NE(env.find("CASINO_OTHER=kept"), std::string::npos);
+}
+
 TEST(Process, WaitTimesOutAndExitCodes) {
   HANDLE sleeper = StartProcess("/bin/sleep", {"30"});
   ASSERT_NE(sleeper, nullptr);
