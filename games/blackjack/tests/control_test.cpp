@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "games/blackjack/OmbrelCtrl.h"
 #include "outside/identity/CIDObj.h"
@@ -29,7 +30,12 @@ namespace {
 class Frame : public CWnd {
  public:
   int closeRequests = 0;
+  std::function<void()> onTimer;  // runs inside the table's own waits too
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && onTimer) {
+      onTimer();
+      return 0;
+    }
     if (message == WM_FLOOR_GAMECLOSED) {
       ++closeRequests;
       return 0;
@@ -140,7 +146,17 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
   EXPECT_EQ(s.lastText, 10000u);
 
   unsigned seen = 0;  // the buttons pressed over all rounds
-  bool shotDealt = false, shotSplit = false;
+  bool shotDealt = false, shotSplit = false, shotSettled = false;
+  // The settled table is seen during the settlement's wait, from a timer.
+  frame.onTimer = [&] {
+    OmbrelState t = State();
+    const bool result = t.lastText == 10004 || t.lastText == 10006 || t.lastText == 10010 || t.lastText == 10029;
+    if (!shotSettled && result && t.enabled == 0 && !t.stepRunning) {
+      shotSettled = true;
+      Shot("ombrel-settled.png");
+    }
+  };
+  ::SetTimer(frame.m_hWnd, 1, 300, nullptr);
   for (int round = 0; round < 6; ++round) {
     s = State();
     const int freeBefore = s.chips.free, refillsBefore = s.refills;
@@ -183,6 +199,9 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
     EXPECT_EQ(s.lastText, 10000u);
   }
   EXPECT_NE(seen & (kHit | kStay), 0u);
+  ::KillTimer(frame.m_hWnd, 1);
+  frame.onTimer = nullptr;
+  EXPECT_TRUE(shotSettled);
   EXPECT_EQ(frame.closeRequests, 0);
 }
 
