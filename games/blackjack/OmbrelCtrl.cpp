@@ -195,6 +195,16 @@ void COmbrelCtrl::OnBetChanged(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// Space: the last round's bet again, when the table is open and the rack holds it.
+void COmbrelCtrl::ReplayLastBet() {
+  const int bet = m_nLastBet;
+  if (bet == 0 || m_Game.Running() || m_Chips.IsDragging() || !m_Field.IsWindowEnabled()) return;
+  if (m_Field.GetSpotAmount(0) != 0 || (bet > 0 && !m_bConnected)) return;
+  if (m_Chips.GetValue(bet > 0 ? 1 : 2) < std::abs(bet)) return;
+  std::unique_ptr<CImageList> image(CChipsWnd::MakeChipImage(std::abs(bet)));
+  if (m_Field.PlaceBet(0, image.get(), bet)) m_Chips.TakeChips(bet);
+}
+
 // ---- the game buttons ---------------------------------------------------------------------------
 
 BOOL COmbrelCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -508,6 +518,10 @@ LRESULT COmbrelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KEYDOWN: {
       const bool control = ::GetKeyState(VK_CONTROL) < 0;
+      if (!control && LOWORD(lParam) <= 1 && wParam == VK_SPACE) {
+        ReplayLastBet();
+        return 0;
+      }
       if (!control && LOWORD(lParam) <= 1) {
         for (const GameButtonDef& d : kGameButtons) {
           CDibBitmapButton* b = Button(d.id);

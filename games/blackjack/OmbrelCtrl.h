@@ -62,6 +62,7 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   void ErrorPath(int status, const std::string& reply);
   void ShowText(unsigned id, COLORREF colour, const std::string& text = {});
   bool CoverStake(int stake);
+  void ReplayLastBet();
   CDibBitmapButton* Button(int id);
 
   // ShoeView

@@ -157,10 +157,18 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
     }
   };
   ::SetTimer(frame.m_hWnd, 1, 300, nullptr);
+  int lastBet = 0;
   for (int round = 0; round < 6; ++round) {
     s = State();
     const int freeBefore = s.chips.free, refillsBefore = s.refills;
-    ASSERT_EQ(site.SendMessage(kOmbrelAskBet, WPARAM(std::min(4, freeBefore)), 1), 1);
+    if (round == 1 && freeBefore >= lastBet) {
+      // Space lays the last round's bet again.
+      site.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+      ASSERT_TRUE(PumpUntil([&] { return State().fieldTotal == -lastBet; }, 5000));
+    } else {
+      ASSERT_EQ(site.SendMessage(kOmbrelAskBet, WPARAM(std::min(4, freeBefore)), 1), 1);
+    }
+    lastBet = std::min(4, freeBefore);
     ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
     EXPECT_EQ(State().lastText, 10037u);
     Press(ID_DEAL);
