@@ -251,3 +251,19 @@ TEST_P(OmbrelServerFault, AStepWithoutAGoodReplyEndsWithTheBooksEqual) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, OmbrelServerFault,
                          ::testing::Values("drop@black", "no-ok@black", "malformed@black", "http=500@black"));
+
+// The server refuses the step (its session is not the player's): the message, then the game
+// closes; the server took nothing.
+TEST_F(OmbrelServer, ARefusedDealClosesTheGame) {
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  ASSERT_EQ(ClientCents(State()), 20000);
+  CString stale("not-a-session");
+  network->SetConnID(&stale);
+  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+  ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
+  Press(ID_DEAL);
+  ASSERT_TRUE(PumpUntil([&] { return State().errors > 0; }));
+  EXPECT_FALSE(State().stepRunning);
+  EXPECT_EQ(frame.closeRequests, 1);
+  EXPECT_EQ(ServerCents(), 20000);
+}
