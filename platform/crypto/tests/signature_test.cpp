@@ -33,7 +33,7 @@ std::string Flipped(std::string s, std::size_t at) {
 
 }  // namespace
 
-TEST(Signature, OnlyTheSignedBytesUnderTheirKeyPass) {
+TEST(CryptoSignature, OnlyTheSignedBytesUnderTheirKeyPass) {
   EXPECT_TRUE(VerifySignature(kOne.key, kOne.data, kOne.signature));
   EXPECT_TRUE(VerifySignature(kTwo.key, kTwo.data, kTwo.signature));
   const struct {
