@@ -62,6 +62,7 @@ bool PumpUntil(F done, int milliseconds = 60000) {
 class OmbrelServer : public ::testing::Test {
  protected:
   virtual std::vector<std::string> FaultSpecs() const { return {}; }
+  virtual std::vector<int> TestShoe() const { return {}; }
   void SetUp() override {
     const char* install = std::getenv("CASINO_DIR");
     ASSERT_NE(install, nullptr);
@@ -72,6 +73,7 @@ class OmbrelServer : public ::testing::Test {
     ServerOptions o;
     o.db = dir + "/ledger.db";
     o.identity = std::string(install) + "/identity.dat";
+    o.testShoe = TestShoe();
     std::string error;
     for (const std::string& spec : FaultSpecs()) {
       casino::server::Fault f;
@@ -266,4 +268,68 @@ TEST_F(OmbrelServer, ARefusedDealClosesTheGame) {
   EXPECT_FALSE(State().stepRunning);
   EXPECT_EQ(frame.closeRequests, 1);
   EXPECT_EQ(ServerCents(), 20000);
+}
+
+// A stacked shoe: insurance, a split, a hit and stays in one round, a double in the next.
+class OmbrelStackedShoe : public OmbrelServer {
+ protected:
+  std::vector<int> TestShoe() const override {
+    // Cards go player, dealer, player, dealer, then as drawn.
+    return {8, 14, 34, 7, /*split*/ 3, 10, /*hit*/ 9, /*next round*/ 5, 10, 6, 7, /*double*/ 23};
+  }
+  void WaitForButtons(int round) {
+    ASSERT_TRUE(PumpUntil([&] {
+      OmbrelState t = State();
+      return t.rounds > round || t.errors > 0 || (!t.stepRunning && (t.enabled & kPlayButtons));
+    }));
+    ASSERT_EQ(State().errors, 0);
+  }
+};
+
+TEST_F(OmbrelStackedShoe, EveryActionThroughTheServer) {
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  ASSERT_EQ(ClientCents(State()), 20000);
+  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+  ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
+  Press(ID_DEAL);
+  WaitForButtons(0);
+  OmbrelState s = State();
+  EXPECT_EQ(s.enabled, unsigned(kHit | kStay | kDouble | kSplit | kInsurance));
+  EXPECT_EQ(s.dealer, (Cards{14, 0}));
+  Press(ID_INSURANCE);  // the box's question is answered Yes
+  WaitForButtons(0);
+  EXPECT_EQ(State().fieldTotal, 15);
+  EXPECT_EQ(ServerCents(), 20000 - 1500);
+  Press(ID_SPLIT);
+  WaitForButtons(0);
+  s = State();
+  ASSERT_EQ(s.player.Count(), 2);
+  EXPECT_EQ(s.player.hands[0], (Cards{8, 3}));
+  EXPECT_EQ(s.player.hands[1], (Cards{34, 10}));
+  EXPECT_EQ(s.fieldTotal, 25);
+  Press(ID_HIT);
+  WaitForButtons(0);
+  EXPECT_EQ(State().player.hands[0], (Cards{8, 3, 9}));
+  Press(ID_STAY);
+  WaitForButtons(0);
+  EXPECT_EQ(State().player.current, 1);
+  Press(ID_STAY);  // the dealer stands on a soft 18: 20 wins, 18 pushes, the insurance is lost
+  ASSERT_TRUE(PumpUntil([&] { return State().rounds == 1; }));
+  s = State();
+  EXPECT_EQ(s.lastPayout, 30);
+  EXPECT_EQ(ServerCents(), 20500);
+  EXPECT_EQ(ClientCents(s), ServerCents());
+
+  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+  ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
+  Press(ID_DEAL);
+  WaitForButtons(1);
+  Press(ID_DOUBLE);  // 5 and 6 take a ten against 17
+  ASSERT_TRUE(PumpUntil([&] { return State().rounds == 2; }));
+  s = State();
+  EXPECT_EQ(s.lastStaked, 20);
+  EXPECT_EQ(s.lastPayout, 40);
+  EXPECT_EQ(ServerCents(), 22500);
+  EXPECT_EQ(ClientCents(s), ServerCents());
+  EXPECT_EQ(frame.closeRequests, 0);
 }
