@@ -36,6 +36,7 @@ CGameCtrl::CGameCtrl(const GameInfo& info)
     : m_Chips(info.chipsBuild ? *info.chipsBuild : kBlackjackChips),
       m_Field(info.spots ? info.spots : kBlackjackSpots, info.fieldCaption),
       m_Limits(info.limits ? *info.limits : kBlackjackLimits, info.limitsCaption),
+      m_dialogs(ClientServicesDialogs()),
       m_info(info) {
   InitializeIIDs(nullptr, nullptr);
   m_Chips.m_fnMoney = [this](double dollars) {

@@ -41,8 +41,9 @@ struct GameInfo {
   const char* fieldCaption = "Ombrel Field Window";
 };
 
-// The dialogs the account commands run. A missing one behaves as a dialog the player
-// cancelled; the dialogs of the client-services library fill these in.
+// The dialogs the account commands run. A control starts with the client-services
+// library's (ClientServicesDialogs); a missing one behaves as a dialog the player cancelled,
+// so a test can replace the whole set with fakes.
 struct AccountDialogs {
   std::function<int()> establish;
   std::function<int(int* balanceCents, CString* user, CString* message, int* cardStatus, const char* letter,
@@ -56,6 +57,10 @@ struct AccountDialogs {
   // A message in the control's skinned box; null shows a plain box.
   std::function<int(const CString& text, const CString& caption, UINT flags)> message;
 };
+
+// Every dialog filled with the client-services library's own (log-in, establish, buy,
+// cash-out, options, contact, friend and the skinned message box).
+AccountDialogs ClientServicesDialogs();
 
 }  // namespace casino::framework
 

@@ -102,6 +102,7 @@ class FwControl : public ::testing::Test {
     threadsBefore = platform::base::RunningThreadCount();
     ASSERT_TRUE(platform::com::CreateControl(site, kFrameTestProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600},
                                              &frame, 1));
+    SetDialogs(AccountDialogs{});  // every dialog cancelled unless a test hands over its own
   }
   void TearDown() override {
     if (site.m_hWnd) site.DestroyWindow();

@@ -1,6 +1,7 @@
 // The test control opened by the floor itself: the program on the headless screen against its
-// own casino-server, the control installed as the eleventh game, opened from the lobby and
-// closed again with its Exit button (the control asks, the floor destroys it).
+// own casino-server, the control installed as the eleventh game, opened from the lobby, a
+// player logged in through the real log-in dialog, the purchase dialog opened and cancelled,
+// and closed again with its Exit button (the control asks, the floor destroys it).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -102,12 +104,42 @@ TEST(FwFloor, TheFloorOpensTheTestControlAndClosesItAgain) {
   }
   ASSERT_FALSE(url.empty()) << Read(dir / "server.log");
 
-  const fs::path open = dir / "open.txt", closed = dir / "closed.txt";
+  // A player with money, made through the server's administration program.
+  const std::string admin = (kInstall / "casino-admin").string() + " --db \"" + (dir / "ledger.db").string() + "\"";
+  ASSERT_EQ(std::system(("echo secret1 | " + admin + " create ann ann@example.org >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((admin + " credit ann 2345 >/dev/null").c_str()), 0);
+
+  // The control opens the library's log-in dialog: name and password typed, Log In pressed;
+  // Buy opens the purchase dialog, Esc closes it again.
+  const fs::path open = dir / "open.txt", login = dir / "login.txt", closed = dir / "closed.txt";
+  const fs::path shots = fs::path(CASINO_BUILD_INSTALL).parent_path() / "screenshots";
+  fs::create_directories(shots);
   Write(dir / "script.txt", "timeout 30000\n"
                             "wait enabled id 201\n"
                             "click id 201\n"
                             "wait window id 510\n"
                             "click id 510\n"
+                            "wait enabled id 205\n"
+                            "dump \"" + login.string() + "\"\n"
+                            "screenshot \"" + (shots / "framework-login.png").string() + "\"\n"
+                            "click id 204\n"
+                            "key ctrl+A BACK\n"
+                            "type \"ann\"\n"
+                            "click id 205\n"
+                            "type \"secret1\"\n"
+                            "click id 201\n"
+                            "wait gone id 205\n"
+                            "wait window \"Welcome, ann.\"\n"  // the server's greeting in the skinned box
+                            "screenshot \"" + (shots / "framework-welcome.png").string() + "\"\n"
+                            "click \"OK\"\n"
+                            "wait enabled id 1035\n"
+                            "screenshot \"" + (shots / "framework-logged-in.png").string() + "\"\n"
+                            "click id 1035\n"
+                            "wait enabled id 217\n"
+                            "screenshot \"" + (shots / "framework-buy.png").string() + "\"\n"
+                            "key ESCAPE\n"
+                            "wait gone id 217\n"
+                            "wait enabled id 1036\n"  // a balance logged in enables Cash-out
                             "wait enabled id 1037\n"
                             "dump \"" + open.string() + "\"\n"
                             "click id 1037\n"
@@ -131,6 +163,24 @@ TEST(FwFloor, TheFloorOpensTheTestControlAndClosesItAgain) {
   const std::string opened = Read(open), after = Read(closed);
   EXPECT_NE(opened.find("module=FrameTest.ocx"), std::string::npos) << opened;
   EXPECT_NE(opened.find("id=1037 "), std::string::npos) << opened;
+  EXPECT_NE(Read(login).find("id=204 "), std::string::npos) << Read(login);  // the real log-in dialog
+  // Opening and cancelling the purchase moved none of the player's money.
+  FILE* p = popen((admin + " balance ann").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char line[128] = {};
+  std::fgets(line, sizeof line, p);
+  pclose(p);
+  EXPECT_EQ(std::string(line), "ann 23.45\n");
+  // The control left with the player's split of the 23 dollars logged in: 2 x $10 and 3 x $1.
+  const std::string query = "sqlite3 \"" + (dir / "registry.db").string() +
+                            "\" \"select cast(v.name as text) || '=' || cast(v.data as text) from vals v join keys k"
+                            " on v.key = k.id where cast(k.name as text) = 'User_ann' order by 1\"";
+  std::string split;
+  if (FILE* q = popen(query.c_str(), "r")) {
+    while (std::fgets(line, sizeof line, q)) split += line;
+    pclose(q);
+  }
+  EXPECT_EQ(split, "Chip10=2\nChip1=3\nChip5=0\n");
   EXPECT_FALSE(after.empty());
   EXPECT_EQ(after.find("module=FrameTest.ocx"), std::string::npos) << after;
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);

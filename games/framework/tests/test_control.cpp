@@ -1,6 +1,6 @@
 // A control built on the framework alone, for the tests: the framework's start-up, toolbar,
 // log-in and round steps, with private messages that let a test see the table's state and
-// start steps. Its dialogs are the ones the test hands over (same process only).
+// start steps. Its dialogs are the library's own until a test hands over fakes (same process only).
 #include "games/framework/GameCtrl.h"
 #include "games/framework/GameModule.h"
 #include "platform/base/Thread.h"
