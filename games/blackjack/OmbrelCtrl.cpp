@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "games/framework/GameModule.h"
 #include "platform/res/Resources.h"
 #include "services/ClientMessage.h"
 #include "services/ClientMultimedia.h"
@@ -12,36 +13,10 @@
 using namespace casino::framework;
 using namespace casino::blackjack;
 
-class __attribute__((visibility("default"))) CInitD {
- public:
-  CInitD(int join = 0);
-  CInitD& operator=(const CInitD&);
-
- private:
-  DWORD m_reserved;
-};
-class __attribute__((visibility("default"))) CInitLangD {
- public:
-  CInitLangD(int join = 0);
-  CInitLangD& operator=(const CInitLangD&);
-
- private:
-  DWORD m_reserved;
-};
-
 namespace {
 
-class COmbrelApp : public COleControlModule {
- public:
-  BOOL InitInstance() override {
-    BOOL ok = COleControlModule::InitInstance();
-    // The control's chain: the blackjack pack in front of the common one.
-    CInitD common(1);
-    CInitLangD pack(1);
-    return ok;
-  }
-};
-COmbrelApp theApp;
+// The module object binds the common pack and the blackjack pack, this one in front.
+CGameModule theApp;
 
 const GameInfo kOmbrelInfo{1,
                            "Ombrel",
