@@ -396,6 +396,19 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   bool erase = w->erase;
   w->update = RECT{};
   w->erase = false;
+  if (!(w->style & WS_CLIPCHILDREN)) {
+    // This paint covers its children there, also those made since the area was marked:
+    // they paint again after it.
+    for (auto& ch : w->children) {
+      if (ch->destroyed || !(ch->style & WS_VISIBLE)) continue;
+      RECT cr = Inter(area, ch->rect);
+      if (Empty(cr)) continue;
+      RECT inset = ClientInset(ch.get());
+      OffsetRect(&cr, -(ch->rect.left + inset.left), -(ch->rect.top + inset.top));
+      if (HasFrame(ch.get())) ch->frameDirty = true;
+      Invalidate(ch.get(), &cr, true, true, false);
+    }
+  }
   if (w->frameDirty) DrawFrame(w);
   HDC hdc = MakeDc(w, true, &area);
   paint->hdc = hdc;

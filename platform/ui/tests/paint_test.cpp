@@ -183,6 +183,30 @@ TEST_F(UiPaint, ItemsInsideAGroupBoxDeclaredBeforeThemAreSeen) {
   }
 }
 
+// A parent without WS_CLIPCHILDREN paints over its children: a child made and painted after
+// the parent's area was marked (a game opened in the lobby's frame) paints again after it.
+TEST_F(UiPaint, ChildMadeAfterItsParentWasMarkedPaintsAgainAfterIt) {
+  InvalidateRect(top, nullptr, TRUE);
+  HWND child = ChildWindow(top, 1, 10, 10, 100, 50);
+  UpdateWindow(child);
+  Log().clear();
+  Drain();
+  std::vector<HWND> painted;
+  for (auto& r : Log())
+    if (r.message == WM_PAINT) painted.push_back(r.hwnd);
+  EXPECT_EQ(painted, (std::vector<HWND>{top, child}));
+
+  // With the style, the parent's paint leaves the child alone.
+  SetWindowLong(top, GWL_STYLE, GetWindowLong(top, GWL_STYLE) | WS_CLIPCHILDREN);
+  InvalidateRect(top, nullptr, TRUE);
+  Log().clear();
+  Drain();
+  painted.clear();
+  for (auto& r : Log())
+    if (r.message == WM_PAINT) painted.push_back(r.hwnd);
+  EXPECT_EQ(painted, (std::vector<HWND>{top}));
+}
+
 TEST_F(UiPaint, TopLevelWindowsStackOnTheDesktop) {
   HWND second = TopWindow(100, 50, 100, 100);
   Drain();
