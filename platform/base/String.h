@@ -136,4 +136,14 @@ namespace platform::base {
 // returns false when the id has no string. Without a loader every load fails.
 using StringLoader = bool (*)(UINT id, std::string& out);
 PLATFORM_API void SetStringLoader(StringLoader loader);
+
+// Copies text into a caller's buffer of `size` bytes, cut to fit and always ended with a
+// NUL, as the platform's text getters do; returns the bytes copied (0 for no buffer).
+inline int CopyToBuffer(std::string_view text, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  int n = int(text.size()) < size - 1 ? int(text.size()) : size - 1;
+  text.copy(buffer, std::size_t(n));
+  buffer[n] = 0;
+  return n;
+}
 }  // namespace platform::base

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/String.h"
 #include "platform/controls/Internal.h"
 
 namespace platform::controls::detail {
@@ -403,15 +404,8 @@ class Edit : public Control {
         modified = false;
         return TRUE;
       }
-      case WM_GETTEXT: {
-        char* out = reinterpret_cast<char*>(lParam);
-        int size = int(wParam);
-        if (!out || size <= 0) return 0;
-        int n = std::min<int>(int(text.size()), size - 1);
-        std::memcpy(out, text.data(), std::size_t(n));
-        out[n] = 0;
-        return n;
-      }
+      case WM_GETTEXT:
+        return platform::base::CopyToBuffer(text, reinterpret_cast<char*>(lParam), int(wParam));
       case WM_GETTEXTLENGTH: return LRESULT(text.size());
       case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/controls/Internal.h"
+#include "platform/base/String.h"
 
 namespace platform::controls::detail {
 namespace {
@@ -246,15 +247,8 @@ class RichEdit : public Control {
         Redraw();
         return TRUE;
       }
-      case WM_GETTEXT: {
-        char* out = reinterpret_cast<char*>(lParam);
-        int size = int(wParam);
-        if (!out || size <= 0) return 0;
-        int n = std::min<int>(int(text.size()), size - 1);
-        std::memcpy(out, text.data(), std::size_t(n));
-        out[n] = 0;
-        return n;
-      }
+      case WM_GETTEXT:
+        return platform::base::CopyToBuffer(text, reinterpret_cast<char*>(lParam), int(wParam));
       case WM_GETTEXTLENGTH: return LRESULT(text.size());
       case EM_GETTEXTLENGTHEX: return LRESULT(text.size());
       case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_HASSETSEL;

@@ -1,6 +1,7 @@
 // Window handles, the window tree, window classes and the one function that calls
 // window procedures.
 #include "platform/ui/Core.h"
+#include "platform/base/String.h"
 
 #include <algorithm>
 #include <cstring>
@@ -372,11 +373,8 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* out) {
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size) {
   Window* w = Get(hwnd);
-  if (!w || !buffer || size <= 0) return 0;
-  int n = std::min<int>(int(w->className.size()), size - 1);
-  std::memcpy(buffer, w->className.data(), std::size_t(n));
-  buffer[n] = 0;
-  return n;
+  if (!w) return 0;
+  return platform::base::CopyToBuffer(w->className, buffer, size);
 }
 
 // ---- Creation and destruction ----

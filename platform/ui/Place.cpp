@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/screen/Screen.h"
+#include "platform/base/String.h"
 #include "platform/ui/Core.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
@@ -402,15 +403,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return TRUE;
     }
-    case WM_GETTEXT: {
-      char* buffer = reinterpret_cast<char*>(lParam);
-      int size = int(wParam);
-      if (!buffer || size <= 0) return 0;
-      int n = std::min<int>(int(w->text.size()), size - 1);
-      std::memcpy(buffer, w->text.data(), std::size_t(n));
-      buffer[n] = 0;
-      return n;
-    }
+    case WM_GETTEXT:
+      return platform::base::CopyToBuffer(w->text, reinterpret_cast<char*>(lParam), int(wParam));
     case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
     case WM_PAINT: {
       PAINTSTRUCT ps;
