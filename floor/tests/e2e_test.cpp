@@ -1,150 +1,46 @@
 // The floor end to end: the program on the headless screen against its own casino-server,
 // registry file and installation folder, driven by an automation script.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "testsupport/FloorRun.h"
+
 namespace fs = std::filesystem;
+using casino::testing::FloorRun;
 
 namespace {
 
-const fs::path kInstall = CASINO_BUILD_INSTALL;  // the build's installation folder
+const fs::path kInstall = casino::testing::BuildInstall();  // the build's installation folder
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-// A description file for `file`: the picture of an existing one with a new record.
+std::string Read(const fs::path& p) { return casino::testing::ReadFile(p); }
+void Write(const fs::path& p, const std::string& text) { casino::testing::WriteFile(p, text); }
 void WriteDescription(const fs::path& target, const std::string& file, const std::string& title, int version) {
-  std::string data = Read(kInstall / "Bitmaps/Halvane/Games/000.idx");
-  data.resize(14278);
-  for (int v : {99, version, 0})
-    for (int k = 0; k < 4; ++k) data += char((unsigned(v) >> (8 * k)) & 0xff);
-  std::string texts = file + std::string(1, '\0') + title + std::string(1, '\0');
-  texts.resize(1024, '\0');
-  Write(target, data + texts);
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const fs::path& dir, const std::vector<std::string>& env,
-            const fs::path& out) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(97);
-    for (const std::string& e : env) putenv(strdup(e.c_str()));
-    FILE* f = std::fopen(out.c_str(), "w");
-    if (f) {
-      dup2(fileno(f), 1);
-      dup2(fileno(f), 2);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(98);
-  }
-  return pid;
-}
-
-int WaitFor(pid_t pid, int seconds) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
+  FloorRun::WriteDescription(target, file, title, version);
 }
 
 class Floor : public ::testing::Test {
  protected:
-  fs::path dir_, install_, files_, shots_;
-  pid_t server_ = 0;
-  std::string url_;
+  FloorRun run_{"floor-e2e"};
+  fs::path &dir_ = run_.dir, &install_ = run_.install, &files_ = run_.files;
+  std::string& url_ = run_.url;
 
-  void SetUp() override {
-    char pattern[] = "/tmp/floor-e2e-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    install_ = dir_ / "casino";
-    files_ = dir_ / "files";
-    shots_ = fs::path(FLOOR_SHOTS);
-    fs::create_directories(shots_);
-    fs::create_directories(install_);
-    fs::create_directories(files_);
-    fs::copy(kInstall / "Bitmaps", install_ / "Bitmaps", fs::copy_options::recursive);
-    fs::create_symlink(kInstall / "Sounds", install_ / "Sounds");
-    fs::create_symlink(kInstall / "chat.exe", install_ / "chat.exe");
-    fs::copy_file(kInstall / "Halvane.hlp", install_ / "Halvane.hlp");
-    fs::copy_file(FLOOR_TEST_CONTROL, install_ / "FloorTest.ocx");
-    WriteDescription(install_ / "Bitmaps/Halvane/Games/010.idx", "FloorTest.ocx", "Test Game", 1);
-  }
-
-  void TearDown() override {
-    if (server_) {
-      kill(server_, SIGTERM);
-      WaitFor(server_, 10);
-    }
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
-
-  std::vector<std::string> Env() const {
-    return {"CASINO_DIR=" + install_.string(), "CASINO_REGISTRY=" + (dir_ / "registry.db").string(),
-            "CASINO_IDENTITY=" + (kInstall / "identity.dat").string(), "CASINO_SCREEN=headless",
-            "CASINO_SERVER_URL=" + url_, "HOME=" + dir_.string(), "XDG_CONFIG_HOME=" + (dir_ / "config").string()};
-  }
+  void SetUp() override { run_.AddGame(10, FLOOR_TEST_CONTROL, "FloorTest.ocx", "Test Game", 1); }
 
   // Starts the server with the default configuration plus `extra` lines.
-  void StartServer(const std::string& extra = "", const std::string& key = CASINO_SIGNING_KEY) {
-    Write(dir_ / "server.conf", Read(kInstall / "server/casino-server.conf") + "\n" + extra);
-    server_ = Spawn({(kInstall / "casino-server").string(), "--port", "0", "--db", (dir_ / "ledger.db").string(),
-                     "--config", (dir_ / "server.conf").string(), "--files", files_.string(), "--signing-key", key,
-                     "--identity", (kInstall / "identity.dat").string()},
-                    dir_, {}, dir_ / "server.log");
-    for (int i = 0; i < 200 && url_.empty(); ++i) {
-      std::string log = Read(dir_ / "server.log");
-      auto at = log.find("listening on ");
-      if (at != std::string::npos && log.find('\n', at) != std::string::npos)
-        url_ = "http://" + log.substr(at + 13, log.find('\n', at) - at - 13);
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ASSERT_FALSE(url_.empty()) << Read(dir_ / "server.log");
+  void StartServer(const std::string& extra = "", const std::string& key = casino::testing::SigningKey()) {
+    ASSERT_TRUE(run_.StartServer(extra, {}, key)) << run_.error;
   }
 
   // Runs the floor with the script; its exit code.
-  int RunFloor(const std::string& script, int seconds = 90) {
-    Write(dir_ / "script.txt", script);
-    std::vector<std::string> env = Env();
-    pid_t install = Spawn({(kInstall / "casino-install").string()}, install_, env, dir_ / "install.log");
-    EXPECT_EQ(WaitFor(install, 30), 0) << Read(dir_ / "install.log");
-    env.push_back("CASINO_AUTOMATION=" + (dir_ / "script.txt").string());
-    pid_t floor = Spawn({(kInstall / "Halvane").string()}, install_, env, dir_ / "floor.log");
-    int code = WaitFor(floor, seconds);
-    if (code != 0) ADD_FAILURE() << "floor log:\n" << Read(dir_ / "floor.log");
-    return code;
-  }
+  int RunFloor(const std::string& script, int seconds = 90) { return run_.RunFloor(script, seconds); }
 
-  std::string Shot(const char* name) const { return (shots_ / name).string(); }
+  std::string Shot(const char* name) const {
+    fs::create_directories(FLOOR_SHOTS);
+    return (fs::path(FLOOR_SHOTS) / name).string();
+  }
   std::string Tree() const { return Read(dir_ / "tree.txt"); }
 };
 
