@@ -27,6 +27,7 @@
 #include "services/Globals.h"
 #include "services/tests/widgets/Host.h"
 #include "services/tests/widgets/Identity.h"
+#include "services/tests/widgets/Driven.h"
 
 using namespace wtest;
 
@@ -35,28 +36,6 @@ namespace {
 namespace reg = platform::registry;
 using casino::server::CasinoServer;
 using casino::server::ServerOptions;
-
-// Runs `act` once the dialog has been shown and painted.
-template <class Base>
-class Driven : public Base {
- public:
-  using Base::Base;
-  std::function<void(Driven&)> act;
-  BOOL OnInitDialog() override {
-    Base::OnInitDialog();
-    this->SetTimer(9, 20);
-    return TRUE;
-  }
-  void OnTimer(UINT_PTR id) override {
-    if (id != 9) return Base::OnTimer(id);
-    this->KillTimer(9);
-    this->CWnd::UpdateWindow();
-    ::Sleep(1);
-    if (act) act(*this);
-  }
-  void Type(int item, const char* text) { this->SetDlgItemText(item, text); }
-  void Press(int item) { this->SendMessage(WM_COMMAND, MAKEWPARAM(item, BN_CLICKED), 0); }
-};
 
 // The host closes every message box that opens (a dialog with OK and the text pane only),
 // keeping its caption and text.

@@ -22,6 +22,7 @@
 #include "services/ClientRelogin.h"
 #include "services/Globals.h"
 #include "services/tests/Fakes.h"
+#include "services/tests/widgets/Driven.h"
 
 class __attribute__((visibility("default"))) CInitD {
  public:
@@ -33,6 +34,8 @@ class __attribute__((visibility("default"))) CInitD {
 };
 
 namespace {
+
+using wtest::Driven;
 
 class Table : public CWnd {
  public:
@@ -63,39 +66,6 @@ std::string Shot(const std::string& name) {
   platform::screen::WriteScreenshot(path);
   return path;
 }
-
-// Runs `act` once the dialog has been shown and painted.
-template <class Base>
-class Driven : public Base {
- public:
-  using Base::Base;
-  std::function<void(Driven&)> act;
-  BOOL OnInitDialog() override {
-    Base::OnInitDialog();
-    this->SetTimer(9, 20);
-    return TRUE;
-  }
-  void OnTimer(UINT_PTR id) override {
-    if (id != 9) return Base::OnTimer(id);
-    this->KillTimer(9);
-    this->CWnd::UpdateWindow();
-    ::Sleep(1);
-    if (act) act(*this);
-  }
-  CString Item(int id) {
-    CString t;
-    this->GetDlgItemText(id, t);
-    return t;
-  }
-  bool Visible(int id) {
-    CWnd* w = this->GetDlgItem(id);
-    return w && (w->GetStyle() & WS_VISIBLE);
-  }
-  bool Enabled(int id) {
-    CWnd* w = this->GetDlgItem(id);
-    return w && w->IsWindowEnabled();
-  }
-};
 
 class Dialogs : public ::testing::Test {
  protected:

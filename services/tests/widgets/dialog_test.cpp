@@ -13,6 +13,7 @@
 #include "services/IdentityStyle.h"
 #include "services/MsgBox.h"
 #include "services/WidgetLogic.h"
+#include "Driven.h"
 
 using namespace wtest;
 
@@ -43,26 +44,6 @@ class Dialogs : public ::testing::Test {
   CCIDObj* identity = nullptr;
   HFONT font = nullptr;
   Host host;
-};
-
-// Runs `act` once the dialog has been shown and painted.
-template <class Base>
-class Driven : public Base {
- public:
-  using Base::Base;
-  std::function<void(Driven&)> act;
-  BOOL OnInitDialog() override {
-    Base::OnInitDialog();
-    this->SetTimer(9, 20);
-    return TRUE;
-  }
-  void OnTimer(UINT_PTR id) override {
-    if (id != 9) return Base::OnTimer(id);
-    this->KillTimer(9);
-    this->CWnd::UpdateWindow();
-    ::Sleep(1);
-    if (act) act(*this);
-  }
 };
 
 using Skinned = Driven<CCustomDlg>;
