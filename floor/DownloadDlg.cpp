@@ -1,6 +1,5 @@
 #include "floor/DownloadDlg.h"
 
-#include "floor/Download.h"
 
 #include <string>
 
@@ -146,12 +145,4 @@ LRESULT CDownloadDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return CCustomDlg::WindowProc(message, wParam, lParam);
   }
-}
-
-void DownloadDialogDeleter::operator()(CDownloadDlg* dialog) const { delete dialog; }
-
-DownloadDialog MakeDownloadDialog(CWnd* parent) { return DownloadDialog(new CDownloadDlg(parent)); }
-
-int RunDownload(CDownloadDlg* dialog, const CString& url, const CString& target) {
-  return dialog ? dialog->Download(url, target) : 0;
 }

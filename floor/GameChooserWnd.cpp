@@ -11,7 +11,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
-#include "floor/FloorMessageBox.h"
+#include "services/MsgBox.h"
 
 namespace {
 constexpr UINT kStatementId = 1500, kHelpId = 1501, kExitId = 1502, kSettingsId = 1503;
@@ -124,7 +124,7 @@ void CGameChooserWnd::OnExit() {
   m_Exit.Deactivate();
   CString text;
   if (!text.LoadString(10084) || text.IsEmpty()) text = "Are you sure you want to exit?";
-  if (FloorMessageBox(m_pFrame, text, "", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+  if (CMsgBox(m_pFrame).DoModal(text, "", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
     m_pFrame->Minimise();
     m_pFrame->PostMessage(WM_CLOSE);
   }

@@ -2,7 +2,7 @@
 // and game packages fetched, checked and installed when a game cannot be opened.
 #include <string>
 
-#include "floor/Download.h"
+#include "floor/DownloadDlg.h"
 #include "floor/FloorLogic.h"
 #include "floor/GameList.h"
 #include "floor/HalvaneApp.h"
@@ -116,6 +116,6 @@ int CMainFrame::DownloadPackage(const CString& name) {
   CString url;
   if (g_pNetwork) g_pNetwork->GetDLoadURL(&url);
   if (url.IsEmpty()) return 0;
-  DownloadDialog download = MakeDownloadDialog(nullptr);
-  return RunDownload(download.get(), url + name, "comp.exe") ? 1 : 0;
+  CDownloadDlg download(nullptr);
+  return download.Download(url + name, "comp.exe") ? 1 : 0;
 }

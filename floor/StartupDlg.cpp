@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "floor/Download.h"
+#include "floor/DownloadDlg.h"
 #include "floor/FloorLogic.h"
 #include "floor/FloorSystem.h"
 #include "floor/GameList.h"
@@ -203,14 +203,14 @@ void CStartupDlg::OnPaint() {
 int CStartupDlg::ApplyPatches() {
   CString patches = SavedVariable("sPatches"), versions = SavedVariable("sPvers"), dldir = SavedVariable("sDldir");
   if (!dldir.IsEmpty() && !tavrin::IsWebUrl(dldir.view())) return 0;
-  DownloadDialog download = MakeDownloadDialog(nullptr);
+  CDownloadDlg download(nullptr);  // one dialog object serves one patch after another
   std::string section = "Patches" + halvane::IdentityAbbr();
   halvane::PatchActions actions;
   actions.installed = [&](int n) {
     std::string key = "Patch" + std::to_string(n);
     return int(GetPrivateProfileInt(section.c_str(), key.c_str(), 0, "Halvane.ini"));
   };
-  actions.download = [&](const std::string& url) { return RunDownload(download.get(), url.c_str(), "patch.exe") != 0; };
+  actions.download = [&](const std::string& url) { return download.Download(url.c_str(), "patch.exe") != 0; };
   actions.start = [&](bool wait) {
     std::string program = platform::base::NativePath(platform::base::CurrentDirectory() + "\\patch.exe");
     HANDLE process = platform::base::StartProcess(program, {});
