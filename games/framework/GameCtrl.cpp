@@ -473,6 +473,10 @@ bool CGameCtrl::StartRoundStep(std::shared_ptr<RoundStep> step) {
     HWND frame = ::GetParent(m_hWnd);
     std::string text = Text(10031).str(), caption = Text(10016).str();
     step->askRetry = [self, frame, text, caption] { return AskRetryFromWorker(self, frame, text, caption); };
+    // The box belongs to the control's top-level window (the floor's frame).
+    HWND top = m_hWnd;
+    while (HWND up = ::GetParent(top)) top = up;
+    step->endQuestion = [top, caption] { return EndRetryBoxes(top, caption); };
   }
   EnableToolbarButton(ID_TOOLBAR_SETTINGS, FALSE);
   EnableToolbarButton(ID_TOOLBAR_FRIEND, FALSE);

@@ -1,5 +1,7 @@
 #include "games/framework/RoundWorker.h"
 
+#include <vector>
+
 #include "platform/base/Thread.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Window.h"
@@ -52,7 +54,9 @@ bool RunRoundStep(RoundStep& step) {
     if (answered || !step.retry || !step.askRetry) break;
     // The abort flag is read on both sides of the question, so a closing control never
     // sends a real-money step again.
+    step.asking = 1;
     bool again = step.askRetry();
+    step.asking = 0;
     if (step.abort.load()) return false;
     if (!again) break;
   }
@@ -107,6 +111,7 @@ bool RoundWorker::Stop(DWORD milliseconds) {
     DWORD id = step_->threadId.load();
     if (id != 0) step_->network->Cancel(id);
   }
+  if (step_->asking.load() && step_->endQuestion && step_->endQuestion()) milliseconds = 0;
   bool ended = WaitForSingleObject(thread_, milliseconds) == WAIT_OBJECT_0;
   if (!ended) TerminateThread(thread_, 1);  // abandons it: its waits and request end early
   CloseHandle(thread_);
@@ -126,6 +131,28 @@ bool AskRetryFromWorker(HWND control, HWND frame, const std::string& text, const
     SetWindowPos(frame, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   }
   return answer == IDOK;
+}
+
+bool EndRetryBoxes(HWND top, const std::string& caption) {
+  struct Search {
+    HWND top;
+    const std::string* caption;
+    std::vector<HWND> boxes;
+  } search{top, &caption, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        char text[256] = {};
+        GetWindowText(hwnd, text, sizeof text);
+        // A box of this table with the question's caption and its OK and Cancel buttons.
+        if (GetWindow(hwnd, GW_OWNER) == s->top && *s->caption == text && GetDlgItem(hwnd, IDOK) &&
+            GetDlgItem(hwnd, IDCANCEL))
+          s->boxes.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  for (HWND box : search.boxes) DestroyWindow(box);  // its loop ends with no answer: no resend
+  return !search.boxes.empty();
 }
 
 std::function<void(int, LPARAM)> ResultPoster(HWND control) {

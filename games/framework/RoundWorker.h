@@ -44,6 +44,9 @@ struct RoundStep {
   std::function<bool(const RoundStep&)> ready;
   // The retry question (on the worker); true: send the same query again.
   std::function<bool()> askRetry;
+  // Takes the retry question off the screen when the control closes while it is asked
+  // (UI thread); true when a question was showing.
+  std::function<bool()> endQuestion;
   // Games that read the reply on the thread may turn a good reply into -2 and give lParam.
   std::function<int(const std::string& reply, LPARAM* lParam)> judge;
   // Posts the result to the control window if it still exists.
@@ -54,6 +57,7 @@ struct RoundStep {
   std::atomic<int> abort{0};
   std::atomic<DWORD> threadId{0};
   std::atomic<int> queries{0};  // how many times the query was sent
+  std::atomic<int> asking{0};   // the retry question is being asked
 
   // Written by the thread before it posts; read by the UI after WM_GAME_RESULT.
   std::mutex lock;
@@ -81,9 +85,12 @@ class RoundWorker {
   // WM_GAME_RESULT arrived: the thread is past its post; join it.
   void Finished();
 
-  // The control is being destroyed: abort flag, the request cancelled, a wait of at most
-  // `milliseconds` for the thread. Returns true when the thread ended within the time; a
-  // thread past its time is abandoned, its step kept alive by the thread itself.
+  // The control is being destroyed: abort flag, the request cancelled or the retry question
+  // taken down, a wait of at most `milliseconds` for the thread. Returns true when the
+  // thread ended within the time; a thread past its time is abandoned, its step kept alive
+  // by the thread itself. A question on the screen runs in a loop of the UI thread below
+  // this call, so its thread can end only once the caller has returned: it is not waited
+  // for (it sees the abort flag and ends without sending or posting).
   bool Stop(DWORD milliseconds = 10000);
 
  private:
@@ -95,6 +102,9 @@ class RoundWorker {
 // and topmost meanwhile, a plain box owned by the control (text 10031, caption 10016,
 // OK and Cancel with the exclamation icon), the frame restored afterwards.
 bool AskRetryFromWorker(HWND control, HWND frame, const std::string& text, const std::string& caption);
+// Destroys the retry boxes of a control whose top-level window is `top` (UI thread); true
+// when there was one.
+bool EndRetryBoxes(HWND top, const std::string& caption);
 
 // Posts WM_GAME_RESULT (status, lParam) to the window while it exists.
 std::function<void(int, LPARAM)> ResultPoster(HWND control);

@@ -129,6 +129,9 @@ struct RequestState {
   bool headersDone = false;
   bool transferDone = false;
   bool paused = false;
+  // The request went out, and nothing of an answer has come back since (see OnConnected).
+  bool sentUnanswered = false;
+  bool resendRefused = false;
   CURLcode result = CURLE_OK;
   int status = 0;
   Clock::time_point lastActivity;
@@ -177,6 +180,7 @@ struct RequestState {
   }
 
   bool FailFromCurl(CURLcode c) {
+    if (resendRefused) return Fail(Error::Transfer, "the connection closed before the reply");
     Error e = Error::Transfer;
     if (c == CURLE_UNSUPPORTED_PROTOCOL || c == CURLE_URL_MALFORMAT)
       e = Error::BadUrl;
@@ -199,6 +203,7 @@ struct RequestState {
     size_t n = size * count;
     r->lastActivity = Clock::now();
     r->headersDone = true;
+    r->sentUnanswered = false;
     if (n == 0) return 0;
     if (r->Buffered() >= kPauseAt) {
       r->paused = true;
@@ -216,6 +221,7 @@ struct RequestState {
     auto* r = static_cast<RequestState*>(self);
     size_t n = size * count;
     r->lastActivity = Clock::now();
+    r->sentUnanswered = false;
     bool blank = (n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n');
     if (blank) {
       long code = 0;
@@ -228,9 +234,17 @@ struct RequestState {
   }
 
   // Called once connected (and after TLS), before each request is sent: from here on the
-  // stall time-out applies.
+  // stall time-out applies. A redirect sends again after an answer; a second send with no
+  // answer in between is the library resending on a fresh connection because a reused one
+  // closed before the reply. The server may have acted on the first (a bet, a purchase), so
+  // the request fails instead: it is sent once.
   static int OnConnected(void* self, char*, char*, int, int) {
     auto* r = static_cast<RequestState*>(self);
+    if (r->sentUnanswered) {
+      r->resendRefused = true;
+      return CURL_PREREQFUNC_ABORT;
+    }
+    r->sentUnanswered = true;
     r->connected = true;
     r->lastActivity = Clock::now();
     return CURL_PREREQFUNC_OK;
@@ -269,7 +283,7 @@ struct RequestState {
     onThreadStop.reset();
     Release();
     phase = Phase::Idle;
-    connected = headersDone = transferDone = paused = false;
+    connected = headersDone = transferDone = paused = sentUnanswered = resendRefused = false;
     result = CURLE_OK;
     status = 0;
     buffer.clear();

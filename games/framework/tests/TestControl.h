@@ -8,14 +8,19 @@
 
 inline constexpr char kFrameTestProgId[] = "FrameTest.FrameTestCtrlZelq.1";
 
+// The table's one game button: a round of the server's test game "flip" (the stake on the
+// spot is lost or comes back twice).
+constexpr int kPlayButton = 1043;
+
 constexpr UINT kAskSetDialogs = WM_USER + 101;     // lParam: an AccountDialogs to copy
 constexpr UINT kAskState = WM_USER + 102;          // lParam: a TestControlState to fill
-constexpr UINT kAskStartStep = WM_USER + 103;      // wParam 0 a free round, 1 real money
+constexpr UINT kAskStartStep = WM_USER + 103;      // wParam 0 a free round, 1 real money, 2 real money with the retry question
 constexpr UINT kAskAnimationDone = WM_USER + 104;  // the table's start animation is over
 constexpr UINT kAskKey = WM_USER + 105;            // wParam the key, lParam 1 with Control
 constexpr UINT kAskText = WM_USER + 107;           // wParam a text id, lParam a std::string to fill; 0 none
 constexpr UINT kAskChain = WM_USER + 108;          // lParam a std::vector<std::string>: the chain's file names
 constexpr UINT kAskFly = WM_USER + 106;            // a flight of wParam pixels of picture lParam (a path); 1 when it ended as asked
+constexpr UINT kAskBet = WM_USER + 109;            // wParam dollars from the rack onto the spot, lParam 1 free chips; 1 placed
 
 struct TestControlState {
   int enabled = -1;
@@ -32,4 +37,11 @@ struct TestControlState {
   std::string line;      // the message line's last text
   bool moneyWindow = false;
   double moneyCents = -1;  // the money display's cents fraction
+  int fieldTotal = 0;      // on the spot, negative for free chips
+  int playMode = -1;
+  bool playEnabled = false;
+  int rounds = 0;          // rounds of the game button settled
+  int lastWin = 0;         // dollars the last round brought back (free or real)
+  int stepQueries = 0;     // how many times the last step's query was sent
+  int boxes = 0;           // messages the control showed after a round
 };

@@ -1,15 +1,23 @@
 // The test control opened by ProgID in a stand-in of the floor's frame: the start-up
 // handshake accepted and refused, the toolbar laid out from its text, the log-in split,
 // Exit and Esc, a round step through the worker, and closing with a step still waiting.
+// Against casino-server on a free port: rounds of the game button settled through the
+// server, the retry box closed by the frame, and closing during a request or the retry box,
+// each leaving no thread of the process behind.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "games/framework/GameCtrl.h"
 #include "games/framework/tests/TestControl.h"
 #include "outside/identity/CIDObj.h"
+#include "outside/server/src/Faults.h"
+#include "outside/server/src/Server.h"
 #include "platform/base/Module.h"
 #include "platform/base/Thread.h"
 #include "platform/com/Control.h"
@@ -34,6 +42,7 @@ class Frame : public CWnd {
   int boxes = 0;
   HWND control = nullptr;
   LRESULT escTaken = -1;
+  HWND destroyOnBox = nullptr;  // closes the game (this window) while a box waits instead of the box
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == kFrameSendsEsc) {
       escTaken = ::SendMessage(control, kAskKey, VK_ESCAPE, 0);
@@ -45,6 +54,11 @@ class Frame : public CWnd {
     }
     if (message == WM_ENTERIDLE && wParam == MSGF_MESSAGEBOX) {
       ++boxes;
+      if (HWND game = destroyOnBox) {
+        destroyOnBox = nullptr;
+        ::DestroyWindow(game);
+        return 0;
+      }
       ::PostMessage(reinterpret_cast<HWND>(lParam), WM_CLOSE, 0, 0);
       return 0;
     }
@@ -73,9 +87,23 @@ bool PumpUntil(F done, int milliseconds = 20000) {
   return true;
 }
 
+// The process's threads, every one of them (not only the platform's).
+int ProcessThreads() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// Waits (pumping) until the process has no more threads than `count`.
+bool ThreadsBackTo(int count) {
+  return PumpUntil([&] { return ProcessThreads() <= count; }, 3000);
+}
+
 class FwControl : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The table's pictures are the installation's (the test control's folder has none).
+    ASSERT_EQ(::chdir((fs::path(std::getenv("CASINO_DIR")) / ".." / ".." / "casino").c_str()), 0);
     platform::registry::UseStore(platform::registry::NewMemoryStore());
     identity = std::make_unique<CCIDObj>();
     SetGlobalClasses(nullptr, nullptr, nullptr, identity.get(), nullptr);
@@ -344,9 +372,185 @@ TEST_F(FwControl, ARoundStepPostsItsResultAfterTheAnimation) {
 
 TEST_F(FwControl, ClosingWithAStepWaitingStopsItsThread) {
   Start();
+  const int threads = ProcessThreads();
   ASSERT_EQ(site.SendMessage(kAskStartStep, 0, 0), 1);
   Pump(150);
   EXPECT_GT(platform::base::RunningThreadCount(), threadsBefore);
+  EXPECT_EQ(ProcessThreads(), threads + 1);
   site.DestroyWindow();  // TearDown checks that the thread ended with the control
-  Pump(50);
+  EXPECT_TRUE(ThreadsBackTo(threads)) << ProcessThreads() << " threads, " << threads << " before";
+}
+
+// ---- against the server ------------------------------------------------------------------------
+
+namespace {
+
+// The control logged in as a player with money on a server of its own; the test game "flip"
+// behind the game button. The log-in dialog's part is done by a fake that asks the server.
+class FwControlServer : public FwControl {
+ protected:
+  virtual std::vector<std::string> Faults() const { return {}; }
+  void SetUp() override {
+    // The identity reads the server's address when it is made: the server comes first.
+    char t[] = "/tmp/framework-control-XXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    dir = t;
+    casino::server::ServerOptions o;
+    o.db = dir + "/ledger.db";
+    o.identity = (fs::path(std::getenv("CASINO_DIR")) / ".." / ".." / "casino" / "identity.dat").string();
+    o.testGame = true;
+    std::string error;
+    for (const std::string& spec : Faults()) {
+      casino::server::Fault f;
+      ASSERT_TRUE(casino::server::ParseFault(spec, f, error)) << error;
+      o.faults.push_back(f);
+    }
+    ASSERT_TRUE(server.Start(o, error)) << error;
+    setenv("CASINO_SERVER_URL", server.Base().c_str(), 1);
+    FwControl::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(network->EstablishConnection(), 0);
+    network->SaveResponse();
+    ASSERT_EQ(network->DoQuery("newuser&sUsername=ann&cPwd=secret1&sEmail=ann@example.org", 0), 1);
+    casino::server::Account a;
+    ASSERT_TRUE(server.ledger().Find("ann", &a));
+    account = a.id;
+    server.ledger().Transfer(casino::server::Ledger::kBank, account, 5050, "buy", "");
+
+    CClientNetwork* net = network.get();
+    AccountDialogs d;
+    d.login = [this, net](int* balanceCents, CString* user, CString*, int*, const char*, int) {
+      ++logins;
+      if (net->DoQuery("open&sUsername=ann&cPwd=secret1&iBtype=-1", 0) != 1) return 0;
+      int ok = 0, dollars = 0, cents = 0;
+      CString conn;
+      if (!net->GetVariable("iOk", &ok) || ok != 1 || !net->GetVariable("sConn", &conn)) return 0;
+      net->GetVariable("iAmount", &dollars);
+      net->GetVariable("iCents", &cents);
+      net->SetConnID(&conn);
+      *balanceCents = dollars * 100 + cents;
+      *user = "ann";
+      return 1;
+    };
+    d.message = [](const CString&, const CString&, UINT) { return IDOK; };
+    SetDialogs(d);
+    block.bEstablished = 1;
+    Start();
+    ASSERT_EQ(State().user, "ann");
+  }
+  void TearDown() override {
+    FwControl::TearDown();
+    server.Stop();
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+
+  long long ServerCents() {
+    casino::server::Account a;
+    server.ledger().Get(account, &a);
+    return a.balance;
+  }
+  // The stakes of the test game the server took from the player.
+  int StakesBooked() {
+    int n = 0;
+    for (const auto& m : server.ledger().Movements(account, 1000))
+      if (m.kind == "flip" && m.from == account) ++n;
+    return n;
+  }
+  static int RackDollars(const TestControlState& s) { return s.chips.ones + 5 * s.chips.fives + 10 * s.chips.tens; }
+  // Chips of `dollars` onto the spot, then the game button.
+  void BetAndPlay(int dollars) {
+    ASSERT_EQ(site.SendMessage(kAskBet, WPARAM(dollars), 0), 1);
+    ASSERT_TRUE(PumpUntil([&] { return State().playEnabled; }));
+    site.SendMessage(WM_COMMAND, MAKEWPARAM(kPlayButton, BN_CLICKED), 0);
+  }
+
+  std::string dir;
+  casino::server::CasinoServer server;
+  long long account = 0;
+  int logins = 0;
+};
+
+class FwControlServerDrop : public FwControlServer {
+  std::vector<std::string> Faults() const override { return {"drop@flip"}; }
+};
+class FwControlServerHeld : public FwControlServer {
+  std::vector<std::string> Faults() const override { return {"delay=4000@flip"}; }
+};
+
+}  // namespace
+
+TEST_F(FwControlServer, RoundsOfTheGameButtonLeaveTheRackAsTheLedgerSays) {
+  TestControlState s = State();
+  ASSERT_EQ(RackDollars(s), 50);
+  ASSERT_EQ(s.moneyShown, 5050);
+  int wins = 0;
+  for (int round = 0; round < 6; ++round) {
+    const int before = RackDollars(State());
+    BetAndPlay(7);
+    s = State();
+    EXPECT_EQ(RackDollars(s), before - 7);  // the stake left the rack for the spot
+    EXPECT_EQ(s.fieldTotal, 7);
+    EXPECT_FALSE(s.playEnabled);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_EXIT)));
+    ASSERT_TRUE(PumpUntil([&] { return State().rounds == round + 1; })) << round;
+    s = State();
+    EXPECT_EQ(s.lastStatus, kResultGood);
+    EXPECT_EQ(s.fieldTotal, 0);
+    EXPECT_TRUE(s.lastWin == 0 || s.lastWin == 14) << s.lastWin;
+    wins += s.lastWin != 0;
+    EXPECT_EQ(RackDollars(s), before - 7 + s.lastWin);
+    EXPECT_EQ(100LL * RackDollars(s) + 50, ServerCents()) << round;  // the rack is the ledger's balance
+    EXPECT_EQ(s.moneyShown, ServerCents());
+    EXPECT_EQ(s.stepQueries, 1);
+    EXPECT_EQ(s.betState, 3);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_EXIT)));
+  }
+  EXPECT_EQ(StakesBooked(), 6);
+  EXPECT_EQ(logins, 1);
+  EXPECT_EQ(frame.boxes, 0);
+}
+
+// The floor closes the retry question (the box's close request answers Cancel): the round
+// ends as a request without a reply, the server saw it once, and the log-in again shows
+// what the server kept.
+TEST_F(FwControlServerDrop, ARetryBoxClosedByTheFrameSendsTheRoundOnce) {
+  BetAndPlay(10);
+  ASSERT_TRUE(PumpUntil([&] { return State().rounds == 1; }));
+  TestControlState s = State();
+  EXPECT_EQ(s.lastStatus, kResultNoReply);
+  EXPECT_EQ(frame.boxes, 1);  // the retry question
+  EXPECT_EQ(s.stepQueries, 1);
+  EXPECT_EQ(StakesBooked(), 1);
+  EXPECT_EQ(s.boxes, 1);   // the unexpected-reply message
+  EXPECT_EQ(logins, 2);    // and the log-in again
+  EXPECT_EQ(100LL * RackDollars(s) + 50, ServerCents());
+  EXPECT_EQ(s.fieldTotal, 0);
+}
+
+TEST_F(FwControlServerDrop, ClosingDuringTheRetryBoxTakesItDownAndSendsNothingMore) {
+  const int threads = ProcessThreads();
+  frame.destroyOnBox = site.m_hWnd;  // the game closed while its retry question waits
+  BetAndPlay(10);
+  const auto begun = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(site.m_hWnd); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5));  // not the 10 s wait
+  EXPECT_EQ(frame.boxes, 1);
+  std::string caption;
+  platform::res::LoadText(10016, caption);
+  EXPECT_EQ(::FindWindow(nullptr, caption.c_str()), nullptr);  // no question left without its game
+  EXPECT_TRUE(ThreadsBackTo(threads)) << ProcessThreads() << " threads, " << threads << " before";
+  EXPECT_EQ(StakesBooked(), 1);
+}
+
+TEST_F(FwControlServerHeld, ClosingDuringARequestLeavesNoThreadBehind) {
+  const int threads = ProcessThreads();
+  BetAndPlay(5);
+  ASSERT_TRUE(PumpUntil([&] { return State().stepQueries == 1; }));
+  Pump(200);  // the request is under way
+  EXPECT_GT(ProcessThreads(), threads);
+  const auto begun = std::chrono::steady_clock::now();
+  site.DestroyWindow();
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(3));  // cancelled, not waited out
+  EXPECT_TRUE(ThreadsBackTo(threads)) << ProcessThreads() << " threads, " << threads << " before";
 }

@@ -1,5 +1,6 @@
 // A round step through the worker against casino-server on a free port: the real request,
-// its judged reply, and a control closing while the server holds the request back.
+// its judged reply, a reply lost on the way, and a control closing while the server holds
+// the request back.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -31,6 +32,7 @@ class FwServer : public ::testing::Test {
     o.files = dir + "/files";
     o.db = dir + "/ledger.db";
     o.identity = std::string(std::getenv("CASINO_DIR")) + "/identity.dat";
+    o.testGame = true;
     for (const std::string& spec : faults) {
       casino::server::Fault f;
       std::string error;
@@ -53,6 +55,16 @@ class FwServer : public ::testing::Test {
     CString conn;
     ASSERT_TRUE(network->GetVariable("sConn", &conn));
     connId = conn.str();
+    casino::server::Account a;
+    ASSERT_TRUE(server.ledger().Find("ann", &a));
+    account = a.id;
+  }
+  // How many stakes of the test game the server booked for the player.
+  int StakesBooked() {
+    int n = 0;
+    for (const auto& m : server.ledger().Movements(account, 1000))
+      if (m.kind == "flip" && m.from == account) ++n;
+    return n;
   }
   void TearDown() override {
     SetGlobalClasses(nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -65,6 +77,7 @@ class FwServer : public ::testing::Test {
   }
 
   std::string dir, connId;
+  long long account = 0;
   casino::server::CasinoServer server;
   std::unique_ptr<CCIDObj> identity;
   std::unique_ptr<CClientSettings> settings;
@@ -121,4 +134,33 @@ TEST_F(FwServer, ClosingDuringAHeldRequestCancelsItWithoutWaitingItOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - begun, 6s);  // cancelled, not waited out
   EXPECT_EQ(posts.load(), 0);
   EXPECT_EQ(step->queries.load(), 1);
+}
+
+// The server books the step and drops the connection before its reply. The step is sent
+// once per answer of the retry question: once when the player cancels, once more after
+// each OK; never again behind the worker's back by the connection underneath.
+TEST_F(FwServer, AStepWhoseReplyIsLostIsSentOncePerAnswer) {
+  Start({"drop@flip"});
+  server.ledger().Transfer(casino::server::Ledger::kBank, account, 20000, "buy", "");
+  struct {
+    std::vector<bool> answers;  // OK or Cancel, in turn
+    int sends;
+  } cases[] = {{{false}, 1}, {{true, false}, 2}};
+  int booked = 0;
+  for (const auto& c : cases) {
+    auto step = std::make_shared<RoundStep>();
+    step->query = "flip&sConn=" + connId + "&iAmount=100";
+    step->network = ClientRoundNetwork(network.get());
+    step->retry = true;
+    size_t asked = 0;
+    step->askRetry = [&] { return asked < c.answers.size() && c.answers[asked++]; };
+    std::vector<int> statuses;
+    step->post = [&](int status, LPARAM) { statuses.push_back(status); };
+    ASSERT_TRUE(RunRoundStep(*step));
+    EXPECT_EQ(asked, c.answers.size());
+    EXPECT_EQ(step->queries.load(), c.sends);
+    booked += c.sends;
+    EXPECT_EQ(StakesBooked(), booked) << c.sends;  // what the server saw
+    EXPECT_EQ(statuses, std::vector<int>{kResultNoReply});
+  }
 }
