@@ -62,7 +62,7 @@ class CFrameTestCtrl : public CGameCtrl {
     m_Chips.SetField(&m_Field);
     m_Field.SetChipsWindow(m_Chips.m_hWnd);
     m_Limits.Create(this, 142, 4, 227, 52, bg);
-    CreateMoneyDisplay(money_.get(), CRect(600, 500, 760, 530), bg);
+    CreateMoneyDisplay(money_.get(), CRect(702, 6, 800, 45), bg);  // on the table's top-right panel
     CreateMessageLine(message_.get(), "Bitmaps\\Shared\\Fonts\\MsgFont.bmp", bg);
     play_.Create(WC_BUTTON, "Play", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(352, 310, 442, 340), this,
                  kPlayButton);
@@ -159,16 +159,17 @@ class CFrameTestCtrl : public CGameCtrl {
     } else if (status == kResultGood) {
       const int win = ReplyInt(step, "iWin", 0), balance = ReplyInt(step, "iBalance", -1);
       lastWin_ = win / 100;
-      if (lastWin_) m_Chips.AddChips(lastWin_);
       if (balance >= 0) {
-        // The rack holds the whole dollars the server says the player has.
-        if (m_Chips.GetValue(1) != balance / 100) {
-          m_Chips.SetChipCounts(0, 0, 0, -1, 0);
-          m_Chips.AddChips(balance / 100);
-        }
         m_nMoneyShown = balance;
         if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->InitWindow(double(balance));
       }
+      if (lastWin_) m_Chips.AddChips(lastWin_);
+      // The rack holds the whole dollars the server says the player has.
+      if (balance >= 0 && m_Chips.GetValue(1) != balance / 100) {
+        m_Chips.SetChipCounts(0, 0, 0, -1, 0);
+        m_Chips.AddChips(balance / 100);
+      }
+      if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->UpdateWindow(m_Chips.GetValue(1));
       ShowLine(lastWin_ ? CString(("You win $" + std::to_string(lastWin_)).c_str()) : CString("No win"), kRed);
     } else {
       // Refused: the server took nothing, the stake comes back. No reply: what the server
