@@ -381,6 +381,9 @@ LRESULT CGameCtrl::OnCheckConnection(WPARAM wParam) {
   if (wParam != 0) return 0;
   bool expired = g_pNetwork && g_pNetwork->IsConnectionExpired() == 1;
   if (!expired && m_bConnected) return 0;
+  // A log-in now would send its own request while the round's is under way and clear the
+  // table of the round; the press is dropped and the log-in waits for the player's next try.
+  if (m_round.Running()) return 1;
   if (!DoLogin(1, 0)) EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
   return 1;
 }
@@ -501,6 +504,8 @@ void CGameCtrl::PropagateBackgroundMode() {
   m_Limits.SetBackgroundMode(m_nPaletteMode);
   m_Field.SetBackgroundMode(m_nPaletteMode);
   m_Chips.SetBackgroundMode(m_nPaletteMode);
+  if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->SetBackgroundMode(m_nPaletteMode);
+  if (m_pMessage && m_pMessage->m_hWnd) m_pMessage->SetBackgroundMode(m_nPaletteMode);
   for (auto& b : m_toolbar) {
     if (b && b->m_hWnd) b->SetBackgroundMode(m_nPaletteMode);
   }

@@ -241,6 +241,27 @@ TEST_F(FwControl, StartWithTheEstablishDialogCancelled) {
   EXPECT_EQ(establishRuns, 2);
 }
 
+// While a step runs the rack's press on real chips never starts a log-in: its request would
+// go out beside the round's and its table reset would clear the round's bet.
+TEST_F(FwControl, NoLogInFromTheRackWhileAStepRuns) {
+  int establishRuns = 0;
+  AccountDialogs d;
+  d.establish = [&] {
+    ++establishRuns;
+    return 2;
+  };
+  SetDialogs(d);
+  Start();
+  ASSERT_EQ(establishRuns, 1);
+  ASSERT_EQ(site.SendMessage(kAskStartStep, 0, 0), 1);
+  EXPECT_EQ(site.SendMessage(WM_CHECK_CONNECTION, 0, 0), 1);  // the press is dropped
+  EXPECT_EQ(establishRuns, 1);
+  site.SendMessage(kAskAnimationDone);
+  ASSERT_TRUE(PumpUntil([&] { return State().results == 1; }));
+  EXPECT_EQ(site.SendMessage(WM_CHECK_CONNECTION, 0, 0), 1);  // now the log-in runs
+  EXPECT_EQ(establishRuns, 2);
+}
+
 TEST_F(FwControl, StartConnectedLogsInAndSplitsTheBalance) {
   settings->SetSetting("Misc", "LastUser", "ann", 0);
   settings->SetSetting("User_ann", "Chip1", 3);
