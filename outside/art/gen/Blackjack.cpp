@@ -36,8 +36,8 @@ Canvas Table() {
       const float d = std::fabs(std::sqrt((float(x) - 400.f) * (float(x) - 400.f) / 1.6f + (float(y) - 140.f) * (float(y) - 140.f)) - 265.f);
       if (d < 1.2f && y > 305) c.Blend(x, y, gold, 0.85f * (1.2f - d));
     }
+  // Once, on the left: the right side of the arc lies under the chip tray.
   c.Text("INSURANCE PAYS 2 TO 1", 175.f, 400.f, 12, gold, Align::Centre, true, "DejaVu Serif");
-  c.Text("INSURANCE PAYS 2 TO 1", 625.f, 400.f, 12, gold, Align::Centre, true, "DejaVu Serif");
   // The betting spot (the field's hit area 368,228 - 426,300).
   c.FillShape(Ring(397.f, 264.f, 27.f, 29.f), Solid(gold));
   c.FillShape(Circle(397.f, 264.f, 27.f), Solid(rgb(0, 0, 0)), 0.12f);

@@ -13,6 +13,7 @@ void MakeSounds(Output& out) {
   wave(236, Shuffle(236));                                    // the shoe is shuffled
   wave(239, CardSnap(239));                                   // a card is dealt
   wave(268, ChipClick(268));                                  // the player stays (a tap)
+  wave(269, BlackjackCall());                                 // the player has a blackjack
   wave(272, Chime({523.25f, 440.f}, 0.16f));                  // insurance offered
   wave(9001, Fanfare());                                      // a win, for the games' packs
 

@@ -203,6 +203,17 @@ Samples Fanfare() {
   return Chime({523.25f, 659.25f, 783.99f, 1046.5f, 783.99f, 1046.5f}, 0.11f);
 }
 
+Samples BlackjackCall() {
+  // A quick rising run a fourth above the win fanfare, then the 3 to 2 being paid out.
+  Samples s = Chime({698.46f, 880.f, 1046.5f, 1396.9f, 1760.f}, 0.07f);
+  const Samples chips = ChipStack(7, 269);
+  const std::size_t at = std::size_t(0.38f * kSampleRate);
+  if (s.size() < at + chips.size()) s.resize(at + chips.size(), 0.f);
+  for (std::size_t i = 0; i < chips.size(); ++i) s[at + i] += 0.6f * chips[i];
+  Normalise(s, 0.75f);
+  return s;
+}
+
 // ---- MIDI -----------------------------------------------------------------------------
 
 namespace {

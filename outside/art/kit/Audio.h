@@ -25,6 +25,7 @@ Samples Shuffle(std::uint32_t seed);         // a riffle
 Samples ButtonTick();                        // a soft tick for hover / click
 Samples Chime(const std::vector<float>& freqs, float noteSeconds);  // table ready, wins
 Samples Fanfare();
+Samples BlackjackCall();  // a player's blackjack
 
 // A piece: tempo, a chord progression and a melody over it.
 struct MusicStyle {
