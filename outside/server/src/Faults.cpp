@@ -6,6 +6,16 @@ namespace casino::server {
 
 bool ParseFault(std::string_view spec, Fault& out, std::string& error) {
   Fault f;
+  size_t hash = spec.rfind('#');
+  if (hash != std::string_view::npos) {
+    std::string_view n = spec.substr(hash + 1);
+    auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), f.nth);
+    if (n.empty() || ec != std::errc() || end != n.data() + n.size() || f.nth < 1) {
+      error = "bad request number after '#' in fault '" + std::string(spec) + "'";
+      return false;
+    }
+    spec = spec.substr(0, hash);
+  }
   size_t at = spec.find('@');
   if (at != std::string_view::npos) {
     f.where = std::string(spec.substr(at + 1));

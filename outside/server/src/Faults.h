@@ -7,7 +7,9 @@
 //   malformed    answer with a text that holds no pairs
 //   no-ok        answer without the "iOk" pair
 // WHERE is "handshake", "files", or a request name ("establish", "open", ...); without it the
-// fault applies to every request.
+// fault applies to every request. "#N" after it (or alone) narrows the fault to the N-th of
+// those requests, counted from 1 since the server started: "drop@black#2" drops the step after
+// the deal and lets the deal and every later step through.
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,7 @@ struct Fault {
   Kind kind = Kind::Delay;
   int arg = 0;
   std::string where;
+  int nth = 0;  // only the nth request WHERE names; 0 every one
 
   bool Applies(std::string_view what) const { return where.empty() || where == what; }
 };

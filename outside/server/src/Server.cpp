@@ -170,6 +170,8 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   if (!gameByRequest_.count("buy")) AddGame(MakeCashier(identity_.site));
   if (!gameByRequest_.count("black")) AddGame(MakeBlackjack(options_.testShoe));
 
+  faultSeen_ = std::make_unique<std::atomic<int>[]>(options_.faults.size());
+  for (size_t i = 0; i < options_.faults.size(); ++i) faultSeen_[i] = 0;
   http_ = std::make_unique<Http>();
   auto& srv = http_->server;
   int threads = options_.threads > 0 ? options_.threads : 32;
@@ -181,8 +183,10 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
     size_t q = req.target.find('?');
     std::string_view raw = q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);
     Answer a = Handle(req.path, raw);
-    for (const Fault& f : options_.faults) {
+    for (size_t i = 0; i < options_.faults.size(); ++i) {
+      const Fault& f = options_.faults[i];
       if (!f.Applies(a.what)) continue;
+      if (f.nth > 0 && faultSeen_[i].fetch_add(1) + 1 != f.nth) continue;
       switch (f.kind) {
         case Fault::Kind::Delay: std::this_thread::sleep_for(std::chrono::milliseconds(f.arg)); break;
         case Fault::Kind::Drop: ShutdownConnection(req); return;

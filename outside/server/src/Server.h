@@ -3,6 +3,7 @@
 //   /hand, /hand2   the hand-shake (its reply scrambled with the encode table)
 //   /casino         framed requests ("establish", "open", "newuser", ... and the games')
 //   /files/NAME     the download folder
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +81,8 @@ class CasinoServer {
   std::vector<std::unique_ptr<GameModule>> games_;
   std::map<std::string, GameModule*, std::less<>> gameByRequest_;
   std::unique_ptr<Http> http_;
+  // Per fault, how many requests it named so far (for "#N").
+  std::unique_ptr<std::atomic<int>[]> faultSeen_;
   int port_ = 0;
 };
 

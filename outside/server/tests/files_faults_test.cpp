@@ -162,5 +162,33 @@ TEST(FaultMode, EachFaultAsTheClientMeetsIt) {
   }
 }
 
+// "#N" picks one request of those the fault names: the others are answered as usual.
+TEST(FaultMode, OnlyTheNthRequestMeetsTheFault) {
+  ServerOptions o;
+  Fault f;
+  std::string error;
+  ASSERT_TRUE(ParseFault("no-ok@establish#2", f, error)) << error;
+  EXPECT_EQ(f.nth, 2);
+  EXPECT_EQ(f.where, "establish");
+  o.faults.push_back(f);
+  TestServer t(o);
+  ASSERT_TRUE(t.started) << t.error;
+  auto establish = [&] {
+    auto res = t.client->Get(("/casino?" + Frame("establish", t.encode())).c_str());
+    return res ? Pairs(res->body).count("iOk") : 99u;
+  };
+  EXPECT_EQ(t.Request("open&sUsername=x&cPwd=y")["iOk"], "0");  // not counted: another request
+  EXPECT_EQ(establish(), 1u);
+  EXPECT_EQ(establish(), 0u);
+  EXPECT_EQ(establish(), 1u);
+  EXPECT_EQ(establish(), 1u);
+  for (const char* bad : {"drop@black#", "drop@black#0", "drop@black#x", "drop#-1", "delay=5#2x"})
+    EXPECT_FALSE(ParseFault(bad, f, error)) << bad;
+  ASSERT_TRUE(ParseFault("delay=250#3", f, error)) << error;
+  EXPECT_EQ(f.arg, 250);
+  EXPECT_EQ(f.nth, 3);
+  EXPECT_TRUE(f.where.empty());
+}
+
 }  // namespace
 }  // namespace casino::server::test
