@@ -73,9 +73,11 @@ class StepReply : public Reply {
 
 }  // namespace
 
-COmbrelCtrl::COmbrelCtrl() : CGameCtrl(kOmbrelInfo) {
-  CRect line(0, 530, 800, 25);  // x, y, width, height
-  m_pMessage = std::make_unique<CClientMessage>(46, &line);
+COmbrelCtrl::COmbrelCtrl()
+    : CGameCtrl(kOmbrelInfo), m_Line(46, [] {
+        static CRect line(0, 530, 800, 25);  // x, y, width, height
+        return &line;
+      }()) {
   m_PlayerHand.m_fnTotal = m_Dealer.m_fnTotal = [](const std::vector<CCardObject>& hand) {
     Cards cards;
     for (const CCardObject& c : hand) cards.push_back(c.m_nCard);
@@ -98,13 +100,24 @@ int COmbrelCtrl::OnCreateTable() {
   m_CardBack.LoadBitmapA("Bitmaps\\Shared\\CardBack16.bmp");
   m_Chips.Create(this, 572, 234, 818, 480, &m_Background);
   m_Field.Create(this, 368, 228, 426, 300, &m_Background);
+  CreateMessageLine(&m_Line, "Bitmaps\\Shared\\Fonts\\MsgFont.bmp", &m_Background);
   m_Chips.SetField(&m_Field);
   m_Field.SetChipsWindow(m_Chips.m_hWnd);
   m_Field.m_fnWarn = [this](const std::string& text) { ShowText(0, kRed, text); };
+  CreateMoneyDisplay(&m_Money, CRect(700, 0, 800, 50), &m_Background);
   m_Limits.Create(this, 142, 4, 227, 52, &m_Background);
+  // The animations' frames are cut from the table at their places: plain copies.
+  m_ShuffleAnim.CreateAnimWindow(CRect(300, 80, 500, 210), this, nullptr, 0);
+  m_ShuffleAnim.Load("Bitmaps//Shared//ShuffleAnim.bmp", 200);
+  m_ShuffleAnim.SetRange(0, 1);
+  m_ShuffleAnim.ShowWindow(SW_HIDE);
+  m_ShoeAnim.CreateAnimWindow(CRect(569, 0, 695, 70), this, nullptr, 0);
+  m_ShoeAnim.Load("Bitmaps//Shared//ShoeAnim.bmp", 103);
+  m_ShoeAnim.SetRange(0, 4);
+  m_ShoeAnim.Seek(4);
+  m_ThirdAnim.CreateAnimWindow(CRect(725, 1, 755, 31), this, nullptr, 0);
   m_Dealer.Create(this, 273, 34, 527, 167, &m_Background);
   m_PlayerHand.Create(this, 273, 320, 527, 450, &m_Background);
-  m_pMessage->CreateMsgWindow(this, "Bitmaps\\Shared\\Fonts\\MsgFont.bmp", &m_Background);
   for (int i = 0; i < 6; ++i) {
     auto b = std::make_unique<CDibBitmapButton>();
     RECT r{kGameButtons[i].left, 482, kGameButtons[i].left, 482};
@@ -127,13 +140,35 @@ void COmbrelCtrl::PlayShuffleSound() {
   if (g_pMultimedia) g_pMultimedia->PlayResourceSound(236, 0, 1);
 }
 
+void COmbrelCtrl::StopShuffleSound() {
+  if (g_pMultimedia) g_pMultimedia->StopSound();
+}
+
+// The shoe's animations draw at once: the shoe sleeps between frames without pumping.
+void COmbrelCtrl::ShowShuffle(bool show) {
+  if (!m_ShuffleAnim.m_hWnd) return;
+  m_ShuffleAnim.ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (show) m_ShuffleAnim.Seek(0);
+}
+
+void COmbrelCtrl::ShuffleFrame(int frame) {
+  if (m_ShuffleAnim.m_hWnd) m_ShuffleAnim.Seek(frame);
+}
+
+void COmbrelCtrl::ShoeFrame(int frame) {
+  if (m_ShoeAnim.m_hWnd) m_ShoeAnim.Seek(frame);
+}
+
 void COmbrelCtrl::ShowText(unsigned id, COLORREF colour, const std::string& text) {
   if (id) m_nLastText = id;
-  std::string shown = text.empty() ? Text(id) : text;
-  if (m_pMessage && m_pMessage->m_hWnd) {
-    m_pMessage->DisplayMessage(shown.data(), colour);
-    m_pMessage->UpdateWindow();
-  }
+  ShowLine(CString((text.empty() ? Text(id) : text).c_str()), colour);
+  if (m_Line.m_hWnd) m_Line.UpdateWindow();
+}
+
+void COmbrelCtrl::ClearText() {
+  m_nLastText = 0;
+  ShowLine(CString(""), kYellow);
+  if (m_Line.m_hWnd) m_Line.UpdateWindow();
 }
 
 void COmbrelCtrl::ApplyEnabled() {
@@ -390,7 +425,10 @@ void COmbrelCtrl::OnGameResult(int status, LPARAM, RoundStep* step) {
     return;
   }
   ApplyEnabled();
+  // The cards are out and the player acts: "Dealing..." (or an offer the player has
+  // answered) would no longer be true.
   if (r.insuranceOffered) ShowText(10300, kRed);
+  else if (m_nLastText == 10001 || m_nLastText == 10300) ClearText();
 }
 
 void COmbrelCtrl::ErrorPath(int status, const std::string& reply) {

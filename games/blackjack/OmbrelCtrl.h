@@ -8,10 +8,12 @@
 #include "games/framework/CardHandWnd.h"
 #include "games/framework/GameCtrl.h"
 #include "games/framework/Shoe.h"
+#include "services/ClientAnim.h"
+#include "services/ClientMessage.h"
+#include "services/ClientMoney.h"
 #include "services/DibBitmap.h"
 
 class CDibBitmapButton;
-class CClientMessage;
 
 inline constexpr char kOmbrelProgId[] = "Ombrel.OmbrelCtrlZelq.1";
 
@@ -61,16 +63,17 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   void ApplyEnabled();
   void ErrorPath(int status, const std::string& reply);
   void ShowText(unsigned id, COLORREF colour, const std::string& text = {});
+  void ClearText();
   bool CoverStake(int stake);
   void ReplayLastBet();
   CDibBitmapButton* Button(int id);
 
   // ShoeView
-  void ShowShuffle(bool) override {}
-  void ShuffleFrame(int) override {}
-  void ShoeFrame(int) override {}
+  void ShowShuffle(bool show) override;
+  void ShuffleFrame(int frame) override;
+  void ShoeFrame(int frame) override;
   void PlayShuffleSound() override;
-  void StopShuffleSound() override {}
+  void StopShuffleSound() override;
 
   casino::blackjack::Round m_Game;
   std::shared_ptr<casino::framework::RoundStep> m_pStep;
@@ -80,7 +83,11 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   CCardHandWnd m_Dealer;
   CCardHandWnd m_PlayerHand;
   std::unique_ptr<CDibBitmapButton> m_Buttons[6];
-  std::unique_ptr<CClientMessage> m_pMessage;
+  CClientMessage m_Line;
+  CClientMoney m_Money;
+  CClientAnim m_ShuffleAnim;
+  CClientAnim m_ShoeAnim;
+  CClientAnim m_ThirdAnim;
   int m_nFreeCents = 0;
   int m_nRounds = 0;
   int m_nLastPayout = 0;

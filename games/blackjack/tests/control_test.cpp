@@ -147,13 +147,20 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
 
   unsigned seen = 0;  // the buttons pressed over all rounds
   bool shotDealt = false, shotSplit = false, shotSettled = false;
-  // The settled table is seen during the settlement's wait, from a timer.
+  // The settled table is seen during the settlement's wait, from a timer; then a key ends
+  // the wait, as a player's key does.
+  int cutShort = 0;
   frame.onTimer = [&] {
     OmbrelState t = State();
     const bool result = t.lastText == 10004 || t.lastText == 10006 || t.lastText == 10010 || t.lastText == 10029;
-    if (!shotSettled && result && t.enabled == 0 && !t.stepRunning) {
+    if (!result || t.enabled != 0 || t.stepRunning) return;
+    if (!shotSettled) {
       shotSettled = true;
       Shot("ombrel-settled.png");
+    }
+    if (cutShort == t.rounds) {
+      ++cutShort;
+      ::PostMessage(site.m_hWnd, WM_KEYDOWN, 'Z', 1);
     }
   };
   ::SetTimer(frame.m_hWnd, 1, 300, nullptr);
@@ -180,6 +187,9 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
       })) << "round " << round << " left without a button";
       s = State();
       if (s.rounds > round) break;
+      // The cards are out: the line no longer says "Dealing...", it asks for insurance
+      // while that is open.
+      EXPECT_EQ(s.lastText, (s.enabled & kInsurance) ? 10300u : 0u) << "round " << round;
       if (!shotDealt) {
         Shot("ombrel-dealt.png");
         shotDealt = true;

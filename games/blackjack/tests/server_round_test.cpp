@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "games/blackjack/OmbrelCtrl.h"
 #include "outside/identity/CIDObj.h"
@@ -14,6 +16,7 @@
 #include "platform/base/Module.h"
 #include "platform/com/Control.h"
 #include "platform/registry/Registry.h"
+#include "platform/screen/Screen.h"
 #include "services/ClientMultimedia.h"
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
@@ -63,7 +66,9 @@ class OmbrelServer : public ::testing::Test {
  protected:
   virtual std::vector<std::string> FaultSpecs() const { return {}; }
   virtual std::vector<int> TestShoe() const { return {}; }
+  virtual long StallTimeoutMs() const { return 0; }  // 0: the net layer's own
   void SetUp() override {
+    if (long ms = StallTimeoutMs()) setenv("CASINO_NET_STALL_TIMEOUT_MS", std::to_string(ms).c_str(), 1);
     const char* install = std::getenv("CASINO_DIR");
     ASSERT_NE(install, nullptr);
     ASSERT_EQ(::chdir(install), 0);
@@ -120,7 +125,8 @@ class OmbrelServer : public ::testing::Test {
 
     AccountDialogs d;
     CClientNetwork* net = network.get();
-    d.login = [net](int* balanceCents, CString* user, CString*, int*, const char*, int) {
+    d.login = [net, this](int* balanceCents, CString* user, CString*, int*, const char*, int) {
+      ++logins;
       if (net->DoQuery("open&sUsername=ann&cPwd=secret1&iBtype=-1", 0) != 1) return 0;
       int ok = 0, dollars = 0, cents = 0;
       CString conn;
@@ -166,6 +172,7 @@ class OmbrelServer : public ::testing::Test {
   void Press(int id) { site.SendMessage(WM_COMMAND, MAKEWPARAM(id, DBN_CLICK), 0); }
 
   std::string dir;
+  int logins = 0;  // the log-in dialog opened
   CasinoServer server;
   long long account = 0;
   CWinApp app{"Halvane"};
@@ -218,41 +225,122 @@ TEST_F(OmbrelServer, RealRoundsKeepTheClientsMoneyEqualToTheServers) {
   EXPECT_EQ(frame.closeRequests, 0);
 }
 
-// A round step the server does not answer properly ends in a log-in again, the table open and
-// the client's money what the server says it is: no chips lost or invented.
-class OmbrelServerFault : public OmbrelServer, public ::testing::WithParamInterface<const char*> {
- protected:
-  std::vector<std::string> FaultSpecs() const override { return {GetParam()}; }
+// Every round step against every fault of the server's: the table ends as the rules say for
+// what the client got back, and no chips are lost or invented on the way.
+enum class Ends { LogInAgain, GoesOn, Closes };
+
+struct StepCase {
+  const char* name;
+  int button;  // 0 the deal
+};
+const StepCase kSteps[] = {{"Deal", 0},         {"Hit", ID_HIT},     {"Stay", ID_STAY},
+                           {"Double", ID_DOUBLE}, {"Split", ID_SPLIT}, {"Insure", ID_INSURANCE}};
+
+struct FaultCase {
+  const char* name;
+  const char* kind;  // the fault spec before "@black#N"; null: the session is refused
+  Ends ends;
+};
+// The client waits 1.5 s for a silent server.
+const FaultCase kFaults[] = {
+    {"Drop", "drop", Ends::LogInAgain},
+    {"SlowBeyondTheTimeOut", "delay=3500", Ends::LogInAgain},
+    {"SlowWithinTheTimeOut", "delay=700", Ends::GoesOn},
+    {"Http500", "http=500", Ends::LogInAgain},
+    {"NoOk", "no-ok", Ends::LogInAgain},
+    {"Malformed", "malformed", Ends::LogInAgain},
+    {"Refused", nullptr, Ends::Closes},
 };
 
-TEST_P(OmbrelServerFault, AStepWithoutAGoodReplyEndsWithTheBooksEqual) {
-  setenv("CASINO_NET_STALL_TIMEOUT_MS", "3000", 1);
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class OmbrelStepFault : public OmbrelServer,
+                        public ::testing::WithParamInterface<std::tuple<StepCase, FaultCase>> {
+ protected:
+  const StepCase& Step() const { return std::get<0>(GetParam()); }
+  const FaultCase& Kind() const { return std::get<1>(GetParam()); }
+  long StallTimeoutMs() const override { return 1500; }
+  // The deal is the first "black" request, the step under test the second.
+  std::vector<std::string> FaultSpecs() const override {
+    if (!Kind().kind) return {};
+    return {std::string(Kind().kind) + "@black#" + (Step().button ? "2" : "1")};
+  }
+  // A pair of eights against an ace: every action is open after the deal.
+  std::vector<int> TestShoe() const override { return {8, 14, 34, 7, 3, 10, 9, 5, 10, 6, 7, 23}; }
+  // Until the step is over; the worker's retry question is declined.
+  void WaitForTheStep() {
+    ASSERT_TRUE(PumpUntil([&] {
+      if (HWND box = ::FindWindow(nullptr, "Error")) ::PostMessage(box, WM_CLOSE, 0, 0);
+      OmbrelState t = State();
+      return !t.stepRunning && (t.errors > 0 || t.rounds > 0 || (t.enabled & kPlayButtons));
+    }));
+  }
+};
+
+TEST_P(OmbrelStepFault, EndsAsTheRulesSayWithTheBooksEqual) {
   site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
   ASSERT_EQ(ClientCents(State()), 20000);
+  const int loginsBefore = logins;
   ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
   ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
+  CString stale("not-a-session");
+  long long serverBefore = ServerCents();
+  if (!Kind().kind && !Step().button) network->SetConnID(&stale);
   Press(ID_DEAL);
-  int retryBoxes = 0;
-  ASSERT_TRUE(PumpUntil([&] {
-    // The worker's retry question: declined.
-    if (HWND box = ::FindWindow(nullptr, "Error")) {
-      ++retryBoxes;
-      ::PostMessage(box, WM_CLOSE, 0, 0);
-    }
-    OmbrelState t = State();
-    return !t.stepRunning && (t.errors > 0 || t.rounds > 0 || (t.enabled & kPlayButtons));
-  }));
+  if (Step().button) {
+    WaitForTheStep();
+    OmbrelState s = State();
+    ASSERT_EQ(s.errors, 0);
+    ASSERT_TRUE(s.enabled & ButtonOf(Step().button)) << s.enabled;
+    serverBefore = ServerCents();
+    if (!Kind().kind) network->SetConnID(&stale);
+    Press(Step().button);  // insurance: the box's question is answered Yes
+  }
+  WaitForTheStep();
   OmbrelState s = State();
-  EXPECT_EQ(s.errors, 1);
-  EXPECT_EQ(s.fieldTotal, 0);
-  EXPECT_TRUE(s.buyEnabled && s.exitEnabled);
-  EXPECT_EQ(s.player.hands[0].size(), 0u);
-  EXPECT_EQ(ClientCents(s), ServerCents()) << "retry boxes " << retryBoxes;
-  EXPECT_EQ(frame.closeRequests, 0);
+
+  switch (Kind().ends) {
+    case Ends::LogInAgain:
+      EXPECT_EQ(s.errors, 1);
+      EXPECT_EQ(logins, loginsBefore + 1);
+      EXPECT_EQ(s.fieldTotal, 0);
+      EXPECT_EQ(s.enabled, 0u);
+      EXPECT_EQ(s.player.hands[0].size(), 0u);
+      EXPECT_EQ(s.dealer.size(), 0u);
+      EXPECT_TRUE(s.buyEnabled && s.exitEnabled);
+      EXPECT_EQ(s.lastText, 10000u);
+      EXPECT_EQ(ClientCents(s), ServerCents());
+      EXPECT_EQ(frame.closeRequests, 0);
+      // The table is open again: a bet brings Deal back.
+      ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+      EXPECT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }, 5000));
+      break;
+    case Ends::GoesOn:
+      EXPECT_EQ(s.errors, 0);
+      EXPECT_EQ(logins, loginsBefore);
+      // Played out by standing on every hand.
+      while (State().rounds == 0) {
+        ASSERT_TRUE(State().enabled & kStay) << State().enabled;
+        Press(ID_STAY);
+        WaitForTheStep();
+        ASSERT_EQ(State().errors, 0);
+      }
+      EXPECT_EQ(ClientCents(State()), ServerCents());
+      EXPECT_EQ(frame.closeRequests, 0);
+      break;
+    case Ends::Closes:
+      EXPECT_EQ(s.errors, 1);
+      EXPECT_EQ(frame.closeRequests, 1);
+      EXPECT_EQ(ServerCents(), serverBefore);  // the refused step moved no money
+      break;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, OmbrelServerFault,
-                         ::testing::Values("drop@black", "no-ok@black", "malformed@black", "http=500@black"));
+INSTANTIATE_TEST_SUITE_P(Steps, OmbrelStepFault, ::testing::Combine(::testing::ValuesIn(kSteps), ::testing::ValuesIn(kFaults)),
+                         [](const ::testing::TestParamInfo<OmbrelStepFault::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 // The server refuses the step (its session is not the player's): the message, then the game
 // closes; the server took nothing.
@@ -307,6 +395,15 @@ TEST_F(OmbrelStackedShoe, EveryActionThroughTheServer) {
   EXPECT_EQ(s.player.hands[0], (Cards{8, 3}));
   EXPECT_EQ(s.player.hands[1], (Cards{34, 10}));
   EXPECT_EQ(s.fieldTotal, 25);
+  // The real-money table: the balance in the money display, the insurance on the spot.
+  {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    ::UpdateWindow(site.m_hWnd);
+    const fs::path shots = fs::path(std::getenv("CASINO_DIR")).parent_path() / "test-shots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(platform::screen::WriteScreenshot((shots / "ombrel-real-split.png").string()));
+  }
   Press(ID_HIT);
   WaitForButtons(0);
   EXPECT_EQ(State().player.hands[0], (Cards{8, 3, 9}));
