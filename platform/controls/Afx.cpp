@@ -236,7 +236,7 @@ void NumberField(CDataExchange* dx, int id, T& value, const char* format, bool (
   } else {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
-    ::SetWindowText(h, buffer);
+    if (TextOf(h) != buffer) ::SetWindowText(h, buffer);
   }
 }
 
@@ -273,7 +273,9 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
   HWND h = dx->PrepareEditCtrl(id);
   if (!h) return;
   if (dx->m_bSaveAndValidate) value = CString(TextOf(h));
-  else ::SetWindowText(h, value.c_str());
+  // Only a different text is written: rewriting the same one would put the caret of the
+  // edit being typed in back at its start.
+  else if (TextOf(h) != value.c_str()) ::SetWindowText(h, value.c_str());
 }
 void DDX_Text(CDataExchange* dx, int id, int& value) { NumberField<int>(dx, id, value, "%d", ParseInteger<int>); }
 void DDX_Text(CDataExchange* dx, int id, UINT& value) { NumberField<UINT>(dx, id, value, "%u", ParseInteger<UINT>); }

@@ -220,6 +220,28 @@ TEST(Dialogs, DataExchangeRoundTripHoldsBackNotifications) {
   d.DestroyWindow();
 }
 
+// A change handler that writes every field back, as the chip dialog does, leaves the caret
+// of the edit being typed in where it was: typed digits stay in order.
+TEST(Dialogs, WritingBackAnUnchangedFieldKeepsTheCaret) {
+  Data d;
+  ASSERT_TRUE(d.Create(103));
+  HWND edit = ::GetDlgItem(d.m_hWnd, 300);
+  SetDlgItemText(d.m_hWnd, 300, "30");
+  ::SendMessage(edit, EM_SETSEL, 2, 2);
+  d.name = "30";
+  d.UpdateData(FALSE);
+  DWORD from = 0, to = 0;
+  ::SendMessage(edit, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+  EXPECT_EQ(from, 2u);
+  EXPECT_EQ(to, 2u);
+  d.name = "305";
+  d.UpdateData(FALSE);  // a new text is written, as before
+  char text[64];
+  GetDlgItemText(d.m_hWnd, 300, text, sizeof text);
+  EXPECT_STREQ(text, "305");
+  d.DestroyWindow();
+}
+
 TEST(Dialogs, UnitsMapWithTheTemplateFont) {
   Data d;
   ASSERT_TRUE(d.Create(103));
