@@ -174,12 +174,23 @@ Outcome Deal(Round& r, long long bet, const Draw& draw) {
   return o;
 }
 
-Outcome Play(Round& r, const std::string& stage, int hand, const Draw& draw) {
-  if (r.over) return Refuse("This round is over. Place a bet and deal.");
-  Hand& h = r.hands[r.current < static_cast<int>(r.hands.size()) ? r.current : 0];
+std::string WhyNot(const Round& r, const std::string& stage, int hand) {
+  if (r.over) return "This round is over. Place a bet and deal.";
   bool needsHand = stage == "hit" || stage == "stay" || stage == "split";
   if (needsHand && (r.current >= static_cast<int>(r.hands.size()) || hand != r.server[r.current] + 1))
-    return Refuse("That hand is not the one being played.");
+    return "That hand is not the one being played.";
+  const Hand& h = r.hands[r.current < static_cast<int>(r.hands.size()) ? r.current : 0];
+  if (stage == "split") {
+    if (r.hands.size() >= 3) return "A hand cannot be split more than twice.";
+    if (h.cards.size() != 2 || CardValue(h.cards[0]) != CardValue(h.cards[1]))
+      return "Only two cards of the same value can be split.";
+  }
+  return "";
+}
+
+Outcome Play(Round& r, const std::string& stage, int hand, const Draw& draw) {
+  if (std::string why = WhyNot(r, stage, hand); !why.empty()) return Refuse(why);
+  Hand& h = r.hands[r.current < static_cast<int>(r.hands.size()) ? r.current : 0];
   Outcome o;
   o.reply.Int("iOk", 1);
   if (stage == "hit") {
@@ -198,9 +209,6 @@ Outcome Play(Round& r, const std::string& stage, int hand, const Draw& draw) {
     return o;
   }
   if (stage == "split") {
-    if (r.hands.size() >= 3) return Refuse("A hand cannot be split more than twice.");
-    if (h.cards.size() != 2 || CardValue(h.cards[0]) != CardValue(h.cards[1]))
-      return Refuse("Only two cards of the same value can be split.");
     Hand split;
     split.stake = r.bet;
     split.cards = {h.cards[1]};
@@ -323,8 +331,11 @@ class Blackjack : public GameModule {
       return;
     }
     // A step sent again because its reply was lost gets the same reply; only steps that
-    // cannot follow themselves are taken for such (a second hit or split can be a new one).
-    if (have && !deal && round.lastKey == key && (round.over || stage == "stay" || stage == "double" || stage == "insure")) {
+    // cannot follow themselves are taken for such: a hit or split the round would now refuse
+    // (its hand is done, or no longer a pair), never one that could be a new step.
+    if (have && !deal && round.lastKey == key &&
+        (round.over || stage == "stay" || stage == "double" || stage == "insure" ||
+         !WhyNot(round, stage, hand).empty())) {
       reply = Pairs(round.lastReply);
       return;
     }

@@ -64,6 +64,9 @@ struct Outcome {
 Outcome Deal(Round& r, long long bet, const Draw& draw);
 // A play step: stage "hit", "stay", "split", "double" or "insure"; hand the client's hand
 // number (1 to 3; 0 where the stage has none).
+// Why the round would refuse the step now (hit, stay, split on the client's hand number
+// `hand`); empty when it may be played.
+std::string WhyNot(const Round& r, const std::string& stage, int hand);
 Outcome Play(Round& r, const std::string& stage, int hand, const Draw& draw);
 // Ends an unfinished round as if every open hand stood; returns its return in cents.
 long long Abandon(Round& r, const Draw& draw);

@@ -381,6 +381,28 @@ TEST(BlackjackServer, AStepSentAgainAfterALostReplyGetsTheSameReply) {
   EXPECT_EQ(s.Balance("erin"), after) << "paid once";
 }
 
+// A hit or split sent again is told from a new one when the round would now refuse it: the
+// split hand is no longer a pair, the hit hand is no longer the one being played.
+TEST(BlackjackServer, AResentSplitOrHitTheRoundWouldRefuseGetsTheSameReply) {
+  BlackjackServer s({8, 10, 8, 7, 10, 3, 9});
+  ASSERT_TRUE(s.t.started) << s.t.error;
+  std::string conn = s.t.Player("ivy", 5000);
+  s.Black(conn, "deal&iAmount=10");  // 8, 8 against 10 (hole 7)
+  for (const char* step : {"split&iHand=1", "hit&iHand=1"}) {  // 8, 10 and 8, 3; then 8, 10, 9
+    std::string query = "black&sConn=" + conn + "&iStage=" + step;
+    Answer lost = s.t.server.Handle("/casino", Frame(query, s.t.encode()));
+    auto first = Pairs(lost.body);
+    ASSERT_EQ(first["iOk"], "1") << step;
+    long long after = s.Balance("ivy");
+    EXPECT_EQ(s.t.Request(query), first) << step;
+    EXPECT_EQ(s.Balance("ivy"), after) << step;
+  }
+  auto end = s.Black(conn, "stay&iHand=2");  // 11 stands against 17
+  EXPECT_EQ(end["iCd1"], "7");
+  EXPECT_EQ(end["sDbalance"], "0");
+  EXPECT_EQ(s.Balance("ivy"), 3000) << "two bets lost, each once";
+}
+
 TEST(BlackjackServer, TheSameSessionPlaysOnAfterALostReply) {
   BlackjackServer s({5, 10, 6, 7, 6});
   ASSERT_TRUE(s.t.started) << s.t.error;
@@ -464,6 +486,7 @@ TEST(BlackjackServer, TheBooksBalanceAfterManyRandomRounds) {
         auto r = ask("deal&iAmount=" + std::to_string(bet));
         if (r["iOk"] != "1") break;  // out of money
         mine -= bet * 100;
+        std::string last;  // the last step the server took, with its hand
         for (int step = 0; !r.count("sDbalance") && step < 20; ++step) {
           std::string saved;
           s.t.server.ledger().SavedRound(a.id, "blackjack", &saved);
@@ -475,9 +498,12 @@ TEST(BlackjackServer, TheBooksBalanceAfterManyRandomRounds) {
           std::string hand = std::to_string(now.server[now.current] + 1);
           const char* stages[] = {"hit", "stay", "double", "split", "insure"};
           std::string stage = stages[rng() % 5];
-          // A second insurance is taken for the first one sent again (the client never does it).
+          // A second insurance is taken for the first one sent again (the client never does it),
+          // and so is a split of the hand just split that is no longer a pair.
           if (stage == "insure" && now.insurance > 0) stage = "hit";
+          if (stage == "split" && last == "split" + hand) stage = "hit";
           auto next = ask(stage + (stage == "double" || stage == "insure" ? "" : "&iHand=" + hand));
+          last = next["iOk"] == "1" ? stage + hand : "stay" + hand;
           if (next["iOk"] == "1") {
             if (stage == "double" || stage == "split") mine -= now.bet;
             if (stage == "insure") mine -= now.bet / 200 * 100;
