@@ -89,6 +89,7 @@ class RawSocket {
     ::close(fd_);
   }
   void Listen(int backlog) { ::listen(fd_, backlog); }
+  int Fd() const { return fd_; }
 
   // Fills a backlog of 0 with one connection, so further connection attempts get no
   // answer at all (their SYN is dropped) and hang until a connect time-out.

@@ -395,3 +395,75 @@ TEST(NetSettings, TimeoutsComeFromTheEnvironment) {
 }
 
 }  // namespace
+
+// A server that answers the first request and keeps the connection, takes the second on that
+// connection and closes it unanswered, and answers anything after that on new connections.
+class DroppingServer {
+ public:
+  DroppingServer() {
+    socket_.Listen(8);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~DroppingServer() {
+    stop_ = true;
+    ::shutdown(socket_.Fd(), SHUT_RDWR);
+    thread_.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(socket_.Port()) + "/step"; }
+  int requests() const { return requests_; }
+
+ private:
+  // Reads one request's head; false when the peer closed first.
+  static bool ReadHead(int fd) {
+    std::string head;
+    char c;
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      if (::read(fd, &c, 1) != 1) return false;
+      head += c;
+    }
+    return true;
+  }
+  static void Answer(int fd) {
+    const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    if (::write(fd, reply, sizeof reply - 1) < 0) {
+    }
+  }
+  void Serve() {
+    while (!stop_) {
+      int fd = ::accept(socket_.Fd(), nullptr, nullptr);
+      if (fd < 0) return;
+      while (ReadHead(fd)) {
+        int n = ++requests_;
+        if (n == 2) break;  // taken, never answered
+        Answer(fd);
+      }
+      ::close(fd);
+    }
+  }
+  nettest::RawSocket socket_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::thread thread_;
+};
+
+TEST_F(NetTest, ARequestLostOnAReusedConnectionIsNotSentAgain) {
+  // The server may have acted on the lost request (a bet, a purchase): it fails, once sent.
+  DroppingServer server;
+  Session session(Quick(3000, 3000));
+  {
+    Request first(session);
+    ASSERT_TRUE(first.Open(server.Url())) << first.LastErrorText();
+    std::string body;
+    ASSERT_TRUE(ReadAll(first, 16, &body));
+    EXPECT_EQ(body, "ok");
+  }
+  Request second(session);
+  EXPECT_FALSE(second.Open(server.Url()));
+  EXPECT_EQ(second.LastError(), Error::Transfer);
+  second.Close();
+  EXPECT_EQ(server.requests(), 2);
+  // The session goes on: the next request is a new one and is answered.
+  Request third(session);
+  ASSERT_TRUE(third.Open(server.Url())) << third.LastErrorText();
+  EXPECT_EQ(server.requests(), 3);
+}
