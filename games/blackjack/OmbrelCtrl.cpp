@@ -583,6 +583,9 @@ LRESULT COmbrelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       s->moneyCents = m_nCentsAccount;
       s->freeCents = m_nFreeCents;
       s->errors = m_nErrors;
+      s->shoeFrame = m_ShoeAnim.FrameCount() ? m_ShoeAnim.CurrentFrame() : -1;
+      s->shuffleFrames = m_ShuffleAnim.FrameCount();
+      s->shuffleShown = m_ShuffleAnim.m_hWnd && m_ShuffleAnim.IsWindowVisible();
       return 1;
     }
     default:

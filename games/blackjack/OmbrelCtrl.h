@@ -38,6 +38,9 @@ struct OmbrelState {
   unsigned lastText = 0;  // the last text shown on the message line
   int moneyCents = 0, freeCents = 0;
   int errors = 0;         // error replies met
+  int shoeFrame = -1;     // the shoe animation's frame; -1 no shoe picture
+  int shuffleFrames = 0;  // frames in the shuffle animation's picture
+  bool shuffleShown = false;
 };
 
 class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {

@@ -144,6 +144,10 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
   ASSERT_GT(s.chips.free, 4);
   EXPECT_EQ(s.enabled, 0u);
   EXPECT_EQ(s.lastText, 10000u);
+  // The shoe was shuffled: its animation is put away, the shoe at rest on its last frame.
+  EXPECT_EQ(s.shuffleFrames, 2);
+  EXPECT_FALSE(s.shuffleShown);
+  EXPECT_EQ(s.shoeFrame, 4);
 
   unsigned seen = 0;  // the buttons pressed over all rounds
   bool shotDealt = false, shotSplit = false, shotSettled = false;
@@ -190,6 +194,7 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
       // The cards are out: the line no longer says "Dealing...", it asks for insurance
       // while that is open.
       EXPECT_EQ(s.lastText, (s.enabled & kInsurance) ? 10300u : 0u) << "round " << round;
+      EXPECT_EQ(s.shoeFrame, 4) << "the shoe back at rest after the cards flew";
       if (!shotDealt) {
         Shot("ombrel-dealt.png");
         shotDealt = true;
