@@ -160,6 +160,11 @@ void FloorRun::AddGame(int index, const fs::path &control,
                    version);
 }
 
+void FloorRun::AddBuiltGame(const std::string &file) {
+  fs::copy_file(BuildInstall() / file, install / file,
+                fs::copy_options::overwrite_existing);
+}
+
 bool FloorRun::StartServer(const std::string &extraConfig,
                            const std::vector<std::string> &extraArgs,
                            const fs::path &key) {

@@ -42,6 +42,9 @@ public:
   // `file`.
   void AddGame(int index, const fs::path &control, const std::string &file,
                const std::string &title, int version = 1);
+  // A game control the build installed (Ombrel.ocx ...): its description is
+  // already among the copied pictures, only the control itself is copied.
+  void AddBuiltGame(const std::string &file);
   // The description file of a game: the picture of the first one with a new
   // record.
   static void WriteDescription(const fs::path &target, const std::string &file,

@@ -1,0 +1,404 @@
+// Blackjack as a player plays it: the floor on the headless screen against its own
+// casino-server, blackjack opened from the lobby, a log-in through the real dialog, chips
+// bought through the purchase dialogs, rounds from a stacked shoe with every action, the
+// money checked after every round, a cash-out and the way back to the lobby.
+//
+// The client's money after a round is read as the player can read it: asking the Cash-out
+// dialog for more than the table holds makes it write the most that may be cashed out (the
+// chips on the table) into its amount field; the dialog is then closed without cashing out.
+// The server's balance at that moment is the ledger's: every movement before the next deal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/FloorRun.h"
+
+using casino::testing::FloorRun;
+using casino::testing::ReadFile;
+
+namespace {
+
+// The rack's stacks on the screen (the rack's own places plus its corner at 572, 234), and
+// the chips they hold drawn up to ten high, five pixels apart, 26 pixels a chip: a press
+// within the top chip of a stack of ten or more picks exactly that chip.
+constexpr int kTensX = 652, kTensTopChip = 358;     // stack base 423, ten chips drawn
+constexpr int kFivesX = 695, kOneFiveChip = 370;    // stack base 389, a single chip
+constexpr int kSpotX = 397, kSpotY = 264;           // the bet spot
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// The automation script of one floor run.
+class Script {
+ public:
+  explicit Script(const FloorRun& run) : run_(run) { text_ = "timeout 30000\n"; }
+  Script& operator<<(const std::string& line) {
+    text_ += line + "\n";
+    return *this;
+  }
+  std::string Dump(const std::string& name) {
+    const std::string path = (run_.dir / (name + ".txt")).string();
+    *this << "dump " + Quote(path);
+    return path;
+  }
+  void Shot(const std::string& name) { *this << "screenshot " + Quote(run_.Shot(name).string()); }
+
+  // The start-up dialog closed, blackjack chosen in the lobby.
+  void OpenBlackjack() {
+    *this << "wait enabled id 201" << "click id 201" << "wait gone id 201" << "wait window id 500" << "wait idle"
+          << "click id 500";
+  }
+  // The log-in dialog the table opens, and the server's greeting.
+  void LogIn(const std::string& user, const std::string& password) {
+    *this << "wait enabled id 205" << "click id 204" << "key ctrl+A BACK" << "type " + Quote(user) << "click id 205"
+          << "type " + Quote(password) << "click id 201" << "wait gone id 205" << "wait window \"You are logged in\""
+          << "click \"OK\"" << "wait gone \"You are logged in\"" << "wait enabled id 1035";
+  }
+  // Chips dragged from the rack onto the bet spot, each one a drag.
+  void Bet(int tens, int fives = 0) {
+    for (int i = 0; i < tens; ++i) *this << Drag(kTensX, kTensTopChip);
+    for (int i = 0; i < fives; ++i) *this << Drag(kFivesX, kOneFiveChip);
+    *this << "wait enabled id 1043";
+  }
+  // A game button pressed and its step over: the program idle with `next` enabled.
+  void Press(int id, int next) { *this << "click id " + std::to_string(id) << "wait idle" << Enabled(next); }
+  // The round's last press: the settlement's pause ends with Buy enabled again.
+  void PressToEnd(int id) { *this << "click id " + std::to_string(id) << "wait idle" << Enabled(1035) << "wait idle"; }
+  // What the Cash-out dialog offers, read and left without cashing out.
+  std::string CheckMoney(const std::string& name) {
+    // Item 1040 of the dialog shares its id with the table's Rules button, under the dialog.
+    *this << Enabled(1036) << "click id 1036" << "wait enabled \"Cash Out\"" << "click id 1040" << "type \"999999\""
+          << "click \"OK\"" << "wait idle";
+    const std::string path = Dump(name);
+    *this << "key ESCAPE" << "wait gone \"Cash Out\"" << Enabled(1035);
+    return path;
+  }
+  const std::string& Text() const { return text_; }
+
+  static std::string Enabled(int id) { return "wait enabled id " + std::to_string(id); }
+  static std::string Drag(int x, int y) {
+    return "drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(kSpotX) + " " +
+           std::to_string(kSpotY);
+  }
+
+ private:
+  const FloorRun& run_;
+  std::string text_;
+};
+
+// The text of the first window with that id in a dump, or "?" when there is none.
+std::string WindowText(const std::string& dump, int id) {
+  std::istringstream in(dump);
+  const std::string want = " id=" + std::to_string(id) + " ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(want) == std::string::npos) continue;
+    auto open = line.find('"'), close = line.find("\" id=");
+    if (open != std::string::npos && close != std::string::npos) return line.substr(open + 1, close - open - 1);
+  }
+  return "?";
+}
+
+// One line of `casino-admin ledger`: "ID DATE TIME KIND AMOUNT NOTE".
+struct Movement {
+  int id = 0;
+  std::string kind;
+  long cents = 0;
+  std::string note;
+};
+
+long Cents(const std::string& amount) {
+  double v = std::atof(amount.c_str());
+  return std::lround(v * 100);
+}
+
+// Oldest first.
+std::vector<Movement> Ledger(const FloorRun& run, const std::string& user) {
+  std::istringstream in(run.Admin({"ledger", user, "200"}));
+  std::vector<Movement> out;
+  std::string line;
+  std::getline(in, line);  // "USER BALANCE"
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    Movement m;
+    std::string date, time, amount;
+    if (!(l >> m.id >> date >> time >> m.kind >> amount)) continue;
+    std::getline(l >> std::ws, m.note);
+    m.cents = Cents(amount);
+    out.insert(out.begin(), m);
+  }
+  return out;
+}
+
+// The balance after each round: the movements up to the next deal's stake (the last round:
+// up to the end, or to the first movement that is not blackjack's).
+std::vector<long> BalanceAfterRounds(const std::vector<Movement>& ledger) {
+  std::vector<long> after;
+  long balance = 0;
+  bool inRound = false;
+  for (const Movement& m : ledger) {
+    const bool deal = m.kind == "blackjack" && m.note == "deal" && m.cents < 0;
+    if ((deal || m.kind != "blackjack") && inRound) {
+      after.push_back(balance);
+      inRound = false;
+    }
+    if (deal) inRound = true;
+    balance += m.cents;
+  }
+  if (inRound) after.push_back(balance);
+  return after;
+}
+
+// "1" or "0": whether the first window with that id in a dump is enabled.
+std::string Enabled(const std::string& dump, int id) {
+  std::istringstream in(dump);
+  const std::string want = " id=" + std::to_string(id) + " ";
+  for (std::string line; std::getline(in, line);) {
+    auto at = line.find(" enabled=");
+    if (line.find(want) != std::string::npos && at != std::string::npos) return line.substr(at + 9, 1);
+  }
+  return "?";
+}
+
+std::string Show(const std::vector<Movement>& ledger) {
+  std::string s;
+  for (const Movement& m : ledger)
+    s += std::to_string(m.id) + " " + m.kind + " " + std::to_string(m.cents) + " " + m.note + "\n";
+  return s;
+}
+
+}  // namespace
+
+namespace {
+
+// A card of the stacked shoe: 13 x suit + rank, ace 1 to king 13.
+int Card(int suit, int rank) { return 13 * suit + rank; }
+
+std::string ShoeText(const std::vector<int>& cards) {
+  std::string s;
+  for (int c : cards) s += (s.empty() ? "" : ",") + std::to_string(c);
+  return s;
+}
+
+// The purchase as a player makes it: the amount typed, the card chosen as the way to pay,
+// its details typed; the server's thanks is left open.
+void BuyByCard(Script& s, int dollars) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  const std::string year = std::to_string((tm.tm_year + 1900 + 3) % 100);
+  s << "click id 1035" << "wait enabled id 224" << "click id 224" << "type " + Quote(std::to_string(dollars))
+    << "click id 201" << "wait enabled id 1006" << "click id 1006" << "wait enabled id 218" << "click id 217"
+    << "type \"Ann Lee\"" << "click id 218" << "type \"4111 1111 1111 1111\"" << "click id 230" << "type \"12\""
+    << "click id 219" << "type " + Quote(year) << "click id 201" << "wait window \"Information\"";
+}
+
+// What moved on the player's account, one "KIND CENTS NOTE" line per movement, oldest first.
+std::string Movements(const std::vector<Movement>& ledger) {
+  std::string s;
+  for (const Movement& m : ledger) s += m.kind + " " + std::to_string(m.cents) + " " + m.note + "\n";
+  return s;
+}
+
+class OmbrelFloor : public ::testing::Test {
+ protected:
+  void Start(const std::vector<int>& shoe, long cents) {
+    run_.AddBuiltGame("Ombrel.ocx");
+    ASSERT_TRUE(run_.StartServer("", {"--test-shoe", ShoeText(shoe)})) << run_.error;
+    ASSERT_TRUE(run_.CreatePlayer("ann", "secret1", cents));
+    script_.OpenBlackjack();
+    script_.LogIn("ann", "secret1");
+  }
+  // After round `i` (from 1) the server holds `cents` and the table the same, in chips to the
+  // dollar (the cents of a natural stay in the money display's account).
+  void ExpectBooksEqual(const std::vector<long>& cents) {
+    const std::vector<Movement> ledger = Ledger(run_, "ann");
+    const std::vector<long> server = BalanceAfterRounds(ledger);
+    ASSERT_EQ(server.size(), cents.size()) << Show(ledger);
+    ASSERT_EQ(money_.size(), cents.size());
+    for (size_t i = 0; i < cents.size(); ++i) {
+      EXPECT_EQ(server[i], cents[i]) << "round " << i + 1 << "\n" << Show(ledger);
+      char chips[32];
+      std::snprintf(chips, sizeof chips, "%ld.00", server[i] / 100);
+      EXPECT_EQ(WindowText(ReadFile(money_[i]), 1040), chips) << "round " << i + 1;
+    }
+    const std::string books = run_.Admin({"books"});
+    EXPECT_NE(books.find("the books balance"), std::string::npos) << books;
+  }
+  void Round() { money_.push_back(script_.CheckMoney("money" + std::to_string(money_.size() + 1))); }
+  void BackToTheLobby() { script_ << "click id 1037" << "wait gone id 1037" << "wait enabled id 500" << "quit 0"; }
+
+  FloorRun run_{"ombrel-floor"};
+  Script script_{run_};
+  std::vector<std::string> money_;
+};
+
+}  // namespace
+
+// Bought through the dialogs: $305, 30 x $10 and a $5 chip. Rounds:
+//  1 ($15 as a $10 and a $5) a natural: 37.50 back, told in a box over the settled table;
+//  2 ($10) 5 and 6, a hit to 20, stay: the dealer's 17 loses;
+//  3 ($15) a natural again: its 50 cents and the first round's make a dollar of chips.
+TEST_F(OmbrelFloor, BuysChipsByCardAndPlaysNaturalsAndAHitWithTheBooksEqualAfterEachRound) {
+  Start({Card(0, 1), Card(0, 9), Card(1, 13), Card(0, 7),                 // 1
+         Card(0, 5), Card(0, 13), Card(1, 6), Card(2, 7), Card(1, 9),     // 2
+         Card(0, 13), Card(0, 5), Card(3, 1), Card(0, 9)},                // 3
+        0);
+  Script& s = script_;
+  BuyByCard(s, 305);
+  const std::string paid = s.Dump("paid");
+  s << "click \"OK\"" << "wait gone \"Information\"" << Script::Enabled(1036);
+
+  s.Bet(1, 1);
+  s << "click id 1043" << "wait window \"Information\"" << "wait idle";
+  s.Shot("ombrel-floor-natural.png");
+  const std::string natural = s.Dump("natural");
+  s << "click \"OK\"" << Script::Enabled(1035) << "wait idle";
+  Round();
+
+  s.Bet(1);
+  s.Press(1043, 1045);
+  s.Shot("ombrel-floor-dealt.png");
+  const std::string dealt = s.Dump("dealt");
+  s.Press(1045, 1047);
+  s.PressToEnd(1047);
+  Round();
+
+  s.Bet(1, 1);
+  s << "click id 1043" << "wait window \"Information\"" << "click \"OK\"" << Script::Enabled(1035) << "wait idle";
+  Round();
+  BackToTheLobby();
+  ASSERT_EQ(run_.RunFloor(s.Text(), 100), 0);
+
+  EXPECT_NE(ReadFile(paid).find("You bought $305.00 of chips"), std::string::npos) << ReadFile(paid);
+  EXPECT_NE(ReadFile(natural).find("Blackjack pays 3 to 2"), std::string::npos) << ReadFile(natural);
+  // Dealt 5 and 6 against a king: hit, stay, double and no split or insurance.
+  const std::string d = ReadFile(dealt);
+  EXPECT_EQ(Enabled(d, 1043), "0");
+  EXPECT_EQ(Enabled(d, 1044), "0");
+  EXPECT_EQ(Enabled(d, 1045), "1");
+  EXPECT_EQ(Enabled(d, 1046), "1");
+  EXPECT_EQ(Enabled(d, 1047), "1");
+  EXPECT_EQ(Enabled(d, 1048), "0");
+  EXPECT_EQ(Enabled(d, 1035), "0") << "no purchase during a round";
+  EXPECT_EQ(Enabled(d, 1037), "0") << "no leaving during a round";
+
+  ExpectBooksEqual({32750, 33750, 36000});
+  // Each stake and each return once: a natural's stake and return are both the deal's.
+  EXPECT_EQ(Movements(Ledger(run_, "ann")),
+            "buy 30500 card ****1111\n"
+            "blackjack -1500 deal\nblackjack 3750 deal\n"
+            "blackjack -1000 deal\nblackjack 2000 stay\n"
+            "blackjack -1500 deal\nblackjack 3750 deal\n");
+  EXPECT_EQ(run_.Balance("ann"), "360.00");
+  // The table left with the chips as they lay: 35 x $10, a $5 and 5 x $1.
+  EXPECT_EQ(run_.RegistryValues("User_ann"), "Chip10=35\nChip1=5\nChip5=1\n");
+}
+
+// $200 from the operator, 20 x $10 chips. Rounds of $10:
+//  1 5 and 6 doubled, a 10 to 21; the dealer's 16 draws a king and busts: 40 back;
+//  2 a pair of eights split: the first hand 8, 4 hit to 22 (bust), the second 8, 9 stands on
+//    17 against the dealer's 17 (push): 10 back;
+//  3 10 and 6 hit with a king: bust, lost without the dealer playing.
+TEST_F(OmbrelFloor, DoublesSplitsAndBustsWithTheBooksEqualAfterEachRound) {
+  Start({Card(0, 6), Card(2, 6), Card(1, 5), Card(1, 10), Card(2, 10), Card(3, 13),              // 1
+         Card(0, 8), Card(3, 7), Card(1, 8), Card(2, 13), Card(0, 4), Card(3, 9), Card(0, 12),    // 2
+         Card(0, 10), Card(2, 5), Card(0, 6), Card(1, 10), Card(0, 13)},                         // 3
+        20000);
+  Script& s = script_;
+  s.Bet(1);
+  s.Press(1043, 1046);
+  s.PressToEnd(1046);
+  Round();
+
+  s.Bet(1);
+  s.Press(1043, 1044);
+  s.Press(1044, 1045);
+  s.Shot("ombrel-floor-split.png");
+  const std::string split = s.Dump("split");
+  s.Press(1045, 1047);
+  s.PressToEnd(1047);
+  Round();
+
+  s.Bet(1);
+  s.Press(1043, 1045);
+  s.PressToEnd(1045);
+  Round();
+  BackToTheLobby();
+  ASSERT_EQ(run_.RunFloor(s.Text(), 100), 0);
+
+  // The split: two hands of 12 and 17 to play, the first in play; no second split of 8, 4.
+  const std::string t = ReadFile(split);
+  EXPECT_EQ(Enabled(t, 1044), "0");
+  EXPECT_EQ(Enabled(t, 1046), "0");
+  EXPECT_EQ(Enabled(t, 1048), "0");
+  ExpectBooksEqual({22000, 21000, 20000});
+  EXPECT_EQ(Movements(Ledger(run_, "ann")),
+            "credit 20000 operator\n"
+            "blackjack -1000 deal\nblackjack -1000 double\nblackjack 4000 double\n"
+            "blackjack -1000 deal\nblackjack -1000 split\nblackjack 1000 stay\n"
+            "blackjack -1000 deal\n");
+  EXPECT_EQ(run_.RegistryValues("User_ann"), "Chip10=20\nChip1=0\nChip5=0\n");
+}
+
+// $200, rounds of $10 against the dealer's ace:
+//  1 insurance taken ($5), 10 and 9 stand; the dealer's natural takes the bet and pays the
+//    insurance 2 to 1: 15 back;
+//  2 insurance refused, 10 and 7 stand on 17 against the dealer's soft 17: a push.
+// Then $50 cashed out through the dialog, and back to the lobby.
+TEST_F(OmbrelFloor, TakesAndRefusesInsuranceThenCashesOutAndReturnsToTheLobby) {
+  Start({Card(0, 10), Card(1, 1), Card(3, 9), Card(1, 13),   // 1
+         Card(1, 10), Card(2, 1), Card(0, 7), Card(1, 6)},   // 2
+        20000);
+  Script& s = script_;
+  s.Bet(1);
+  s.Press(1043, 1048);
+  const std::string offered = s.Dump("offered");
+  s << "click id 1048" << "wait window \"Insurance\"" << "wait idle";
+  const std::string asked = s.Dump("asked");
+  s << "click \"Yes\"" << "wait gone \"Insurance\"" << "wait idle" << Script::Enabled(1047);
+  const std::string insured = s.Dump("insured");
+  s.PressToEnd(1047);
+  Round();
+
+  s.Bet(1);
+  s.Press(1043, 1048);
+  s << "click id 1048" << "wait window \"Insurance\"" << "click \"No\"" << "wait gone \"Insurance\"" << "wait idle"
+    << Script::Enabled(1048);
+  const std::string refused = s.Dump("refused");
+  s.PressToEnd(1047);
+  Round();
+
+  s << Script::Enabled(1036) << "click id 1036" << "wait enabled \"Cash Out\"" << "click id 1040"
+    << "type \"50\"" << "click \"OK\"" << "wait window \"Information\"" << "wait idle";
+  const std::string cashed = s.Dump("cashed");
+  s << "click \"OK\"" << "wait gone \"Information\"" << "wait gone \"Cash Out\"" << Script::Enabled(1035);
+  const std::string left = s.CheckMoney("left");
+  BackToTheLobby();
+  ASSERT_EQ(run_.RunFloor(s.Text(), 100), 0);
+
+  EXPECT_EQ(Enabled(ReadFile(offered), 1048), "1");
+  EXPECT_NE(ReadFile(asked).find("Insure your hand for $5?"), std::string::npos) << ReadFile(asked);
+  // Taken: no second insurance, no double; refused: the buttons as before the question.
+  const std::string i = ReadFile(insured), r = ReadFile(refused);
+  EXPECT_EQ(Enabled(i, 1048), "0");
+  EXPECT_EQ(Enabled(i, 1046), "0");
+  EXPECT_EQ(Enabled(i, 1045), "1");
+  for (int id : {1045, 1046, 1047, 1048}) EXPECT_EQ(Enabled(r, id), "1") << id;
+  ExpectBooksEqual({20000, 20000});
+  EXPECT_EQ(WindowText(ReadFile(left), 1040), "150.00");
+  EXPECT_NE(ReadFile(cashed).find("$50.00 has been cashed out. Your balance is $150.00."), std::string::npos)
+      << ReadFile(cashed);
+  const std::string moved = Movements(Ledger(run_, "ann"));
+  EXPECT_EQ(moved.substr(0, moved.rfind("cashout ")),
+            "credit 20000 operator\n"
+            "blackjack -1000 deal\nblackjack -500 insure\nblackjack 1500 stay\n"
+            "blackjack -1000 deal\nblackjack 1000 stay\n");
+  EXPECT_EQ(moved.substr(moved.rfind("cashout "), 14), "cashout -5000 ") << moved;
+  EXPECT_EQ(run_.Balance("ann"), "150.00");
+  EXPECT_EQ(run_.RegistryValues("User_ann"), "Chip10=15\nChip1=0\nChip5=0\n");
+}
