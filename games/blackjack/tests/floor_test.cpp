@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -206,9 +207,11 @@ std::string Movements(const std::vector<Movement>& ledger) {
 
 class OmbrelFloor : public ::testing::Test {
  protected:
-  void Start(const std::vector<int>& shoe, long cents) {
+  void Start(const std::vector<int>& shoe, long cents, const std::vector<std::string>& fault = {}) {
     run_.AddBuiltGame("Ombrel.ocx");
-    ASSERT_TRUE(run_.StartServer("", {"--test-shoe", ShoeText(shoe)})) << run_.error;
+    std::vector<std::string> args = {"--test-shoe", ShoeText(shoe)};
+    args.insert(args.end(), fault.begin(), fault.end());
+    ASSERT_TRUE(run_.StartServer("", args)) << run_.error;
     ASSERT_TRUE(run_.CreatePlayer("ann", "secret1", cents));
     script_.OpenBlackjack();
     script_.LogIn("ann", "secret1");
@@ -401,4 +404,93 @@ TEST_F(OmbrelFloor, TakesAndRefusesInsuranceThenCashesOutAndReturnsToTheLobby) {
   EXPECT_EQ(moved.substr(moved.rfind("cashout "), 14), "cashout -5000 ") << moved;
   EXPECT_EQ(run_.Balance("ann"), "150.00");
   EXPECT_EQ(run_.RegistryValues("User_ann"), "Chip10=15\nChip1=0\nChip5=0\n");
+}
+
+// No server: the table offers the establish dialog, which the player cancels, and plays with
+// free chips. The first press on the free stack explains them ("Free Game"); five free chips
+// are bet and dealt; the later rounds replay the bet with Space. The shoe is the table's own,
+// so each round is played with keys that act only when their button is enabled: H hits, S
+// stays; every round must end with the table open again (Buy enabled), whatever was dealt.
+TEST(OmbrelFloorFree, PlaysFreeRoundsWithoutAServerAndLeavesNothingInAnyLedger) {
+  FloorRun run("ombrel-free");
+  run.AddBuiltGame("Ombrel.ocx");
+  run.NoServer();
+  Script s(run);
+  s.OpenBlackjack();
+  s << "wait enabled \"Connect\"" << "click \"Cancel\"" << "wait gone \"Connect\"" << "wait idle";
+  // The free stack holds ten chips at its place (10, 218) in the rack: a press on the fifth
+  // chip from the top picks five.
+  const std::string freeFive = Script::Drag(602, 423);
+  s << freeFive << "wait window \"Free Game\"" << "wait idle";
+  const std::string told = s.Dump("told");
+  s << "click \"OK\"" << "wait gone \"Free Game\"" << freeFive << Script::Enabled(1043) << "click id 1043"
+    << "wait idle";
+  s.Shot("ombrel-floor-free-dealt.png");
+  std::vector<std::string> after;
+  for (int round = 0; round < 3; ++round) {
+    if (round > 0) s << "key SPACE" << Script::Enabled(1043) << "click id 1043" << "wait idle";
+    if (round == 1) s << "key H" << "wait idle";
+    s << "key S" << "wait idle" << Script::Enabled(1035) << "wait idle";
+    after.push_back(s.Dump("free" + std::to_string(round + 1)));
+  }
+  s << "click id 1037" << "wait gone id 1037" << "wait enabled id 500" << "quit 0";
+  ASSERT_EQ(run.RunFloor(s.Text(), 100), 0);
+
+  EXPECT_NE(ReadFile(told).find("You are playing with free chips."), std::string::npos) << ReadFile(told);
+  for (size_t i = 0; i < after.size(); ++i) {
+    // Open for the next bet: no game button until chips are placed, no money to cash out.
+    const std::string t = ReadFile(after[i]);
+    for (int id : {1043, 1044, 1045, 1046, 1047, 1048}) EXPECT_EQ(Enabled(t, id), "0") << "round " << i + 1;
+    EXPECT_EQ(Enabled(t, 1036), "0") << "round " << i + 1;
+    EXPECT_EQ(Enabled(t, 1037), "1") << "round " << i + 1;
+  }
+  // Nobody logged in: no ledger was made, no player's chips or name were kept.
+  EXPECT_FALSE(std::filesystem::exists(run.dir / "ledger.db"));
+  EXPECT_EQ(run.RegistryValues("User_ann"), "");
+  EXPECT_EQ(run.RegistryValues("Misc").find("LastUser="), std::string::npos) << run.RegistryValues("Misc");
+}
+
+// The deal's reply comes back without "iOk" (the server played the deal and took the stake):
+// the table says so, closes the connection and asks for the log-in again; the server ends the
+// unfinished round as if the player stood (19 against 17: 20 back), the table opens empty with
+// the whole balance in chips, and the next round plays on it.
+TEST_F(OmbrelFloor, ADealWithoutAnAnswerEndsInALogInAgainWithTheBooksEqual) {
+  Start({Card(0, 10), Card(0, 7), Card(1, 9), Card(1, 13)}, 10000, {"--fault", "no-ok@black#1"});
+  Script& s = script_;
+  s.Bet(1);
+  s << "click id 1043" << "wait window \"Error\"" << "wait idle";
+  const std::string error = s.Dump("error");
+  // The connection is made again (its dialog's own button is id 1: its caption is "Connect"
+  // too), then the log-in again with the name kept.
+  s << "click \"OK\"" << "wait enabled \"Connect\"" << "click id 1" << "wait window \"Information\""
+    << "click \"OK\"" << "wait enabled id 205";
+  const std::string again = s.Dump("again");
+  s << "click id 205" << "type \"secret1\"" << "click id 201" << "wait gone id 205" << "wait idle"
+    << Script::Enabled(1035);
+  s.Shot("ombrel-floor-logged-in-again.png");
+  const std::string reset = s.Dump("reset");
+  // The next session deals the same stacked cards: 19 against 17 again, stood.
+  s.Bet(1);
+  s.Press(1043, 1047);
+  s.PressToEnd(1047);
+  const std::string money = s.CheckMoney("money");
+  BackToTheLobby();
+  ASSERT_EQ(run_.RunFloor(s.Text(), 100), 0);
+
+  EXPECT_NE(ReadFile(error).find("The casino server sent an unexpected reply."), std::string::npos)
+      << ReadFile(error);
+  EXPECT_EQ(WindowText(ReadFile(again), 204), "ann");
+  const std::string t = ReadFile(reset);
+  for (int id : {1043, 1044, 1045, 1046, 1047, 1048}) EXPECT_EQ(Enabled(t, id), "0") << id;
+  EXPECT_EQ(Enabled(t, 1037), "1");
+  // 100 - 10 + 20 after the log-in again, then - 10 + 20: the table's chips are the balance.
+  EXPECT_EQ(WindowText(ReadFile(money), 1040), "120.00");
+  EXPECT_EQ(run_.Balance("ann"), "120.00");
+  EXPECT_EQ(Movements(Ledger(run_, "ann")),
+            "credit 10000 operator\n"
+            "blackjack -1000 deal\nblackjack 2000 the unfinished round stood\n"
+            "blackjack -1000 deal\nblackjack 2000 stay\n");
+  const std::string books = run_.Admin({"books"});
+  EXPECT_NE(books.find("the books balance"), std::string::npos) << books;
+  EXPECT_EQ(run_.RegistryValues("User_ann"), "Chip10=12\nChip1=0\nChip5=0\n");
 }
