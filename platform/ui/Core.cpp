@@ -136,10 +136,8 @@ bool ReallyVisible(const Window* w) {
   if (!w) return false;
   for (const Window* p = w; p; p = p->parent) {
     if (!(p->style & WS_VISIBLE) || p->destroyed) return false;
-    if (!p->parent) {
-      for (const Window* o = p; o; o = o->owner)
-        if (o->minimized) return false;
-    }
+    // Owned windows go with their owner's minimising; one shown later stays on the desktop.
+    if (!p->parent && (p->minimized || p->hiddenWithOwner)) return false;
   }
   return true;
 }

@@ -72,6 +72,7 @@ struct Window {
   bool postNcDestroyPending = false;
 
   bool minimized = false;
+  bool hiddenWithOwner = false;  // shown when an owner was minimised: hidden until it is restored
   bool topmost = false;
   gfx::BitmapPtr surface;  // top-level windows only
 };

@@ -77,6 +77,12 @@ using namespace platform::ui::detail;
 
 namespace {
 
+bool OwnedBy(const Window* w, const Window* owner) {
+  for (const Window* o = w->owner; o; o = o->owner)
+    if (o == owner) return true;
+  return false;
+}
+
 void SendSizeMove(Window* w, bool moved, bool sized) {
   RECT client = ClientRectInWindow(w);
   if (sized && !w->destroyed)
@@ -159,7 +165,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
         w->style |= WS_MINIMIZE;
         NoteWindowChanged(w, &screen);
         for (auto& t : S().topLevel)
-          if (t->owner == w) NoteWindowChanged(t.get(), &t->rect);
+          if (t.get() != w && OwnedBy(t.get(), w) && (t->style & WS_VISIBLE) && !t->hiddenWithOwner) {
+            t->hiddenWithOwner = true;
+            NoteWindowChanged(t.get(), &t->rect);
+          }
         ReleaseCaptureOf(w);
         SendSizeMove(w, false, true);
         ActivateNextAfter(w);
@@ -176,7 +185,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
         InvalidateWindow(w, nullptr, true, true);
         NoteWindowChanged(w, nullptr);
         for (auto& t : S().topLevel)
-          if (t->owner == w) NoteWindowChanged(t.get(), nullptr);
+          if (t.get() != w && OwnedBy(t.get(), w) && t->hiddenWithOwner) {
+            t->hiddenWithOwner = false;
+            NoteWindowChanged(t.get(), nullptr);
+          }
         SendSizeMove(w, false, true);
       }
       if (top && !w->destroyed) SetActiveWindow(hwnd);

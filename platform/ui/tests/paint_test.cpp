@@ -240,6 +240,29 @@ TEST_F(UiPaint, TopLevelWindowsStackOnTheDesktop) {
   EXPECT_EQ(ScreenPixel(150, 80), kBlue);
 }
 
+// An owner's minimising takes the windows it owns with it; a window it owns that is shown
+// while it is minimised (a message box asked from a minimised frame) is on the desktop.
+TEST_F(UiPaint, OwnedWindowsGoWithTheMinimisingButOneShownLaterIsSeen) {
+  HWND before = CreateWindowEx(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 20, 20, 40, 40, top, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(before);
+  Fill(before, kRed);
+  UpdateWindow(before);
+  EXPECT_EQ(ScreenPixel(40, 40), kRed);
+  ShowWindow(top, SW_MINIMIZE);
+  HWND later = CreateWindowEx(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 80, 20, 40, 40, top, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(later);
+  Fill(later, kGreen);
+  UpdateWindow(later);
+  EXPECT_EQ(ScreenPixel(100, 40), kGreen);
+  EXPECT_NE(ScreenPixel(40, 40), kRed) << "gone with its owner";
+  ShowWindow(top, SW_RESTORE);
+  Fill(before, kRed);
+  UpdateWindow(before);
+  EXPECT_EQ(ScreenPixel(40, 40), kRed) << "back with its owner";
+  DestroyWindow(later);
+  DestroyWindow(before);
+}
+
 TEST_F(UiPaint, DragImageFollowsItsHotSpotAboveEverythingUntilTheDragEnds) {
   Fill(top, kWhite);
   // A 4 x 4 red picture with a magenta key in its corner.
