@@ -168,6 +168,8 @@ bool CurrentThreadAbandoned() { return t_self && t_self->stop.stop_requested(); 
 
 int RunningThreadCount() { return g_running.load(); }
 
+bool OnPlatformThread() { return t_self != nullptr; }
+
 HANDLE ShareHandle(HANDLE handle) { return detail::AddReference(handle) ? handle : nullptr; }
 
 Event::Event(bool manualReset, bool initiallySet) {

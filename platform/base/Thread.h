@@ -53,6 +53,8 @@ PLATFORM_API HANDLE ShareHandle(HANDLE handle);
 
 // Platform threads that have not yet returned, abandoned ones included.
 PLATFORM_API int RunningThreadCount();
+// Whether the current thread was started by StartThread.
+PLATFORM_API bool OnPlatformThread();
 
 // Called on the waiting thread around a wait for a platform thread to end
 // (WaitForSingleObject on a thread's handle, with a time-out): first with the id of the

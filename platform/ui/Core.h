@@ -88,6 +88,7 @@ struct SentItem {
   LRESULT result = 0;
   bool done = false;
   bool failed = false;
+  bool fromPlatformThread = false;  // its sender is a platform thread, waiting for it
 };
 
 enum class InputKind { Move, Button, Key, Wheel };
@@ -157,6 +158,7 @@ struct State {
   std::atomic<HCURSOR> cursor{nullptr};
   int cursorShowCount = 0;
   int sendDepth = 0;  // sent messages from other threads being handled
+  std::atomic<int> platformSendersServed{0};  // of those, sent by platform threads
   MSG lastMessage{};
   // Double clicks.
   HWND lastClickWindow = nullptr;

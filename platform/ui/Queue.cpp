@@ -80,6 +80,7 @@ bool WorkerMayWait(const std::shared_ptr<SentItem>& item) {
 
 bool SendFromWorker(const std::shared_ptr<SentItem>& item) {
   State& s = S();
+  item->fromPlatformThread = platform::base::OnPlatformThread();
   std::unique_lock lock(s.mutex);
   if (!WorkerMayWait(item)) return false;
   s.sent.push_back(item);
@@ -130,6 +131,7 @@ void ProcessSent() {
     LRESULT r = 0;
     bool failed = false;
     ++s.sendDepth;
+    if (item->fromPlatformThread) ++s.platformSendersServed;
     if (item->task) {
       void* previous = CurrentModule();
       if (item->module != previous) SwitchModule(item->module);
@@ -141,6 +143,7 @@ void ProcessSent() {
       failed = true;
     }
     --s.sendDepth;
+    if (item->fromPlatformThread) --s.platformSendersServed;
     {
       std::lock_guard lock(s.mutex);
       item->result = r;
@@ -642,7 +645,9 @@ bool ProgramIdle() {
     std::lock_guard lock(s.mutex);
     if (!s.posted.empty() || !s.sent.empty() || !s.input.empty() || s.quitPosted || s.wakeRequested) return false;
   }
-  return platform::base::RunningThreadCount() == 0;
+  // A worker waiting for the UI thread to finish what it asked (a message box it shows)
+  // waits for the player as the UI thread does.
+  return platform::base::RunningThreadCount() == S().platformSendersServed.load();
 }
 
 }  // namespace platform::ui

@@ -333,3 +333,45 @@ TEST_F(UiQueue, WorkersMinimiseRaiseAndSetTheCursorThroughTheUiThread) {
   EXPECT_TRUE(GetWindowLong(win, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_APPSTARTING));
 }
+
+// A platform worker that asked the UI thread for a message box waits for the player as the
+// UI thread does: the program is idle while the box is up, and busy while the worker runs.
+TEST_F(UiQueue, AWorkerWaitingOnTheBoxItAskedForLeavesTheProgramIdle) {
+  std::atomic<bool> running{true}, asked{false};
+  HANDLE busy = platform::base::StartThread([&]() -> DWORD {
+    while (running) Sleep(1);
+    return 0;
+  });
+  ASSERT_TRUE(busy);
+  HWND self = win;
+  HANDLE asking = platform::base::StartThread([&, self]() -> DWORD {
+    asked = true;
+    MessageBox(self, "Try again?", "Worker question", MB_OKCANCEL);
+    PostMessage(self, WM_USER + 9, 0, 0);
+    return 0;
+  });
+  ASSERT_TRUE(asking);
+  bool idleWhileBusy = true, idleWithTheBox = false;
+  std::thread observer([&] {
+    while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    idleWhileBusy = platform::ui::ProgramIdle();  // the other worker still runs
+    running = false;
+    for (int i = 0; i < 2000 && !idleWithTheBox; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      idleWithTheBox = platform::ui::ProgramIdle() && platform::base::RunningThreadCount() == 1;
+    }
+    // The player answers with Escape.
+    platform::ui::InjectKey(VK_ESCAPE, true);
+    platform::ui::InjectKey(VK_ESCAPE, false);
+  });
+  MSG m;
+  while (GetMessage(&m, nullptr, 0, 0) && m.message != WM_USER + 9) DispatchMessage(&m);
+  observer.join();
+  WaitForSingleObject(asking, 5000);
+  WaitForSingleObject(busy, 5000);
+  CloseHandle(asking);
+  CloseHandle(busy);
+  EXPECT_FALSE(idleWhileBusy);
+  EXPECT_TRUE(idleWithTheBox);
+}
