@@ -450,47 +450,91 @@ TEST(OmbrelFloorFree, PlaysFreeRoundsWithoutAServerAndLeavesNothingInAnyLedger) 
   EXPECT_EQ(run.RegistryValues("Misc").find("LastUser="), std::string::npos) << run.RegistryValues("Misc");
 }
 
-// The deal's reply comes back without "iOk" (the server played the deal and took the stake):
-// the table says so, closes the connection and asks for the log-in again; the server ends the
-// unfinished round as if the player stood (19 against 17: 20 back), the table opens empty with
-// the whole balance in chips, and the next round plays on it.
-TEST_F(OmbrelFloor, ADealWithoutAnAnswerEndsInALogInAgainWithTheBooksEqual) {
-  Start({Card(0, 10), Card(0, 7), Card(1, 9), Card(1, 13)}, 10000, {"--fault", "no-ok@black#1"});
-  Script& s = script_;
+// A deal the server played but whose answer was lost: the table asks the log-in again, the
+// server ends the unfinished round as if the player stood (19 against 17: 20 back), the table
+// opens empty with the whole balance in chips, and the next round plays on it. `question`:
+// the request got no answer at all, so the table first asks whether to try again, and the
+// player says no.
+void LogInAgainAfterALostDeal(FloorRun& run, Script& s, bool question) {
   s.Bet(1);
-  s << "click id 1043" << "wait window \"Error\"" << "wait idle";
-  const std::string error = s.Dump("error");
+  s << "click id 1043";
+  std::string asked;
+  if (question) {
+    s << "wait window \"Error\"";
+    asked = s.Dump("asked");
+    s << "click \"Cancel\"";
+  }
+  s << "wait window \"The casino server sent an unexpected reply.\"" << "click \"OK\"";
   // The connection is made again (its dialog's own button is id 1: its caption is "Connect"
   // too), then the log-in again with the name kept.
-  s << "click \"OK\"" << "wait enabled \"Connect\"" << "click id 1" << "wait window \"Information\""
-    << "click \"OK\"" << "wait enabled id 205";
+  s << "wait enabled \"Connect\"" << "click id 1" << "wait window \"Information\"" << "click \"OK\""
+    << "wait enabled id 205";
   const std::string again = s.Dump("again");
   s << "click id 205" << "type \"secret1\"" << "click id 201" << "wait gone id 205" << "wait idle"
     << Script::Enabled(1035);
-  s.Shot("ombrel-floor-logged-in-again.png");
+  s.Shot(question ? "ombrel-floor-after-no-answer.png" : "ombrel-floor-after-no-ok.png");
   const std::string reset = s.Dump("reset");
   // The next session deals the same stacked cards: 19 against 17 again, stood.
   s.Bet(1);
   s.Press(1043, 1047);
   s.PressToEnd(1047);
   const std::string money = s.CheckMoney("money");
-  BackToTheLobby();
-  ASSERT_EQ(run_.RunFloor(s.Text(), 100), 0);
+  s << "click id 1037" << "wait gone id 1037" << "wait enabled id 500" << "quit 0";
+  ASSERT_EQ(run.RunFloor(s.Text(), 100), 0);
 
-  EXPECT_NE(ReadFile(error).find("The casino server sent an unexpected reply."), std::string::npos)
-      << ReadFile(error);
+  // The system's box with OK (try again) and Cancel, on the desktop while the floor is
+  // minimised.
+  if (question) {
+    const std::string a = ReadFile(asked);
+    EXPECT_NE(a.find("#MessageBox \"Error\" id=0 rect=180,238,620,362 visible=1"), std::string::npos) << a;
+    EXPECT_NE(a.find("\"Cancel\" id=2"), std::string::npos) << a;
+  }
   EXPECT_EQ(WindowText(ReadFile(again), 204), "ann");
-  const std::string t = ReadFile(reset);
-  for (int id : {1043, 1044, 1045, 1046, 1047, 1048}) EXPECT_EQ(Enabled(t, id), "0") << id;
-  EXPECT_EQ(Enabled(t, 1037), "1");
+  const std::string r = ReadFile(reset);
+  for (int id : {1043, 1044, 1045, 1046, 1047, 1048}) EXPECT_EQ(Enabled(r, id), "0") << id;
+  EXPECT_EQ(Enabled(r, 1037), "1");
   // 100 - 10 + 20 after the log-in again, then - 10 + 20: the table's chips are the balance.
   EXPECT_EQ(WindowText(ReadFile(money), 1040), "120.00");
-  EXPECT_EQ(run_.Balance("ann"), "120.00");
-  EXPECT_EQ(Movements(Ledger(run_, "ann")),
+  EXPECT_EQ(run.Balance("ann"), "120.00");
+  EXPECT_EQ(Movements(Ledger(run, "ann")),
             "credit 10000 operator\n"
             "blackjack -1000 deal\nblackjack 2000 the unfinished round stood\n"
             "blackjack -1000 deal\nblackjack 2000 stay\n");
-  const std::string books = run_.Admin({"books"});
+  const std::string books = run.Admin({"books"});
   EXPECT_NE(books.find("the books balance"), std::string::npos) << books;
-  EXPECT_EQ(run_.RegistryValues("User_ann"), "Chip10=12\nChip1=0\nChip5=0\n");
+  EXPECT_EQ(run.RegistryValues("User_ann"), "Chip10=12\nChip1=0\nChip5=0\n");
+}
+
+TEST_F(OmbrelFloor, ADealAnsweredWithoutOkEndsInALogInAgainWithTheBooksEqual) {
+  Start({Card(0, 10), Card(0, 7), Card(1, 9), Card(1, 13)}, 10000, {"--fault", "no-ok@black#1"});
+  LogInAgainAfterALostDeal(run_, script_, false);
+}
+
+TEST_F(OmbrelFloor, ADealWithNoAnswerAsksToTryAgainAndOnNoEndsInALogInAgainWithTheBooksEqual) {
+  Start({Card(0, 10), Card(0, 7), Card(1, 9), Card(1, 13)}, 10000, {"--fault", "drop@black#1"});
+  LogInAgainAfterALostDeal(run_, script_, true);
+}
+
+// The same lost deal, and the player tries again: the table sends the deal again and plays
+// the round it is answered with (5 and 6 against the dealer's 17, stood: lost). The server
+// took the repeated deal for a new one: it ended the first round as if stood (20 back) and
+// took a second stake, so it holds $100 while the table shows $90. Disabled until a deal sent
+// again is answered as the deal it repeats.
+TEST_F(OmbrelFloor, DISABLED_ADealWithNoAnswerTriedAgainKeepsTheBooksEqual) {
+  Start({Card(0, 10), Card(0, 7), Card(1, 9), Card(1, 13), Card(0, 5), Card(0, 13), Card(1, 6), Card(0, 7)}, 10000,
+        {"--fault", "drop@black#1"});
+  Script& s = script_;
+  s.Bet(1);
+  s << "click id 1043" << "wait window \"Error\"" << "click \"OK\"" << "wait gone \"Error\"" << "wait idle";
+  s << Script::Enabled(1047);
+  s.PressToEnd(1047);
+  Round();
+  BackToTheLobby();
+  ASSERT_EQ(run_.RunFloor(s.Text(), 100), 0);
+  const std::vector<Movement> ledger = Ledger(run_, "ann");
+  const std::vector<long> server = BalanceAfterRounds(ledger);
+  ASSERT_FALSE(server.empty()) << Show(ledger);
+  char chips[32];
+  std::snprintf(chips, sizeof chips, "%ld.00", server.back() / 100);
+  EXPECT_EQ(WindowText(ReadFile(money_[0]), 1040), chips) << Show(ledger);
 }
