@@ -53,6 +53,7 @@ void CClientMoney::DrawGlyph(int x, int y, int sx, int sy, int w, int h) {
 
 void CClientMoney::InitWindow(double cents) {
   m_bShown = FALSE;
+  m_strAmount.clear();
   m_Picture.DirectMaskBlt(0, 0, int(m_Picture.Width()), int(m_Picture.Height()), &m_Saved, 0, 0, kNoKey);
   if (cents >= 0) {
     m_bShown = TRUE;
@@ -67,7 +68,8 @@ void CClientMoney::UpdateWindow(double dollars) {
   const int gw = m_nGlyphWidth, gh = m_nGlyphHeight;
   m_Picture.DirectMaskBlt(0, 2 * gh, int(m_Picture.Width()), gh, &m_Saved, 0, 2 * gh, kNoKey);
   DrawGlyph(0, 2 * gh, 11 * gw, 0, 3 * gw, gh);
-  for (const widgets::MoneyGlyph& g : widgets::PlaceMoneyText(widgets::MoneyText(dollars, m_dCents), gw))
+  m_strAmount = widgets::MoneyText(dollars, m_dCents);
+  for (const widgets::MoneyGlyph& g : widgets::PlaceMoneyText(m_strAmount, gw))
     DrawGlyph(g.x, 2 * gh, g.sx, 0, g.width, gh);
   if (m_hWnd) InvalidateRect(nullptr, FALSE);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The balance display of a game table: a label and the amount in red bitmap digits, drawn
 // through a mask over the backdrop's area under the window.
+#include <string>
+
 #include "platform/ui/Wnd.h"
 #include "services/DibBitmap.h"
 #include "services/Export.h"
@@ -19,6 +21,8 @@ class TAVRIN_API CClientMoney : public CWnd {
   void SetCentsChips(int on) { m_bCentsChips = on; }
 
   double CentsFraction() const { return m_dCents; }
+  // The amount the digits show ("" while none is drawn).
+  const std::string& AmountText() const { return m_strAmount; }
   CDibBitmap& Picture() { return m_Picture; }
 
  protected:
@@ -41,4 +45,5 @@ class TAVRIN_API CClientMoney : public CWnd {
   int m_nGlyphHeight = 0;
   double m_dCents = 0;
   BOOL m_bCentsChips = FALSE;
+  std::string m_strAmount;
 };

@@ -582,6 +582,7 @@ LRESULT COmbrelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       s->lastText = m_nLastText;
       s->moneyCents = m_nCentsAccount;
       s->freeCents = m_nFreeCents;
+      s->moneyText = m_Money.AmountText();
       s->errors = m_nErrors;
       s->shoeFrame = m_ShoeAnim.FrameCount() ? m_ShoeAnim.CurrentFrame() : -1;
       s->shuffleFrames = m_ShuffleAnim.FrameCount();

@@ -37,6 +37,7 @@ struct OmbrelState {
   int refills = 0;        // times the free stack was filled again
   unsigned lastText = 0;  // the last text shown on the message line
   int moneyCents = 0, freeCents = 0;
+  std::string moneyText;  // what the money display's digits show
   int errors = 0;         // error replies met
   int shoeFrame = -1;     // the shoe animation's frame; -1 no shoe picture
   int shuffleFrames = 0;  // frames in the shuffle animation's picture

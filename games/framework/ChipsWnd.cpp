@@ -112,7 +112,8 @@ void CChipsWnd::Sync() {
 }
 
 void CChipsWnd::UpdateMoneyDisplay() {
-  if (m_fnMoney && m_pParent && ::IsWindow(m_pParent->m_hWnd)) m_fnMoney(GetValue(1) + m_nCentsAccount / 100.0);
+  if (!m_fnMoney || !m_pParent || !::IsWindow(m_pParent->m_hWnd)) return;
+  m_fnMoney(GetValue(1) + (m_pCentsAccount ? *m_pCentsAccount : 0) / 100.0);
 }
 
 void CChipsWnd::AddChips(int amount) {

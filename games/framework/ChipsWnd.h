@@ -49,10 +49,11 @@ class CChipsWnd : public casino::framework::CTableWnd {
   static CImageList* MakeChipImage(int amount);
   CClientStack* Stack(int s) { return m_Stacks[s].get(); }
 
-  // The money display and the control's skinned box (the control fills these in).
+  // The money display, the control's cents account it adds to the chips, and the control's
+  // skinned box (the control fills these in).
   std::function<void(double dollars)> m_fnMoney;
+  const int* m_pCentsAccount = nullptr;
   std::function<void(UINT text, UINT caption)> m_fnInform;
-  int m_nCentsAccount = 0;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;

@@ -42,6 +42,8 @@ CGameCtrl::CGameCtrl(const GameInfo& info)
   m_Chips.m_fnMoney = [this](double dollars) {
     if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->UpdateWindow(dollars);
   };
+  // One cents account: the settlement writes the control's, the display reads it.
+  m_Chips.m_pCentsAccount = &m_nCentsAccount;
   m_Field.m_fnWarn = [this](const std::string& text) { ShowLine(CString(text.c_str()), RGB(255, 0, 0)); };
   m_Chips.m_fnInform = [this](UINT text, UINT caption) { ShowMessage(Text(text), Text(caption), MB_ICONINFORMATION); };
 }

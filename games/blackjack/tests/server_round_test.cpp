@@ -143,7 +143,10 @@ class OmbrelServer : public ::testing::Test {
       net->SaveResponse();
       return 1;
     };
-    d.message = [](const CString&, const CString&, UINT flags) { return (flags & MB_YESNO) ? IDYES : IDOK; };
+    d.message = [this](const CString&, const CString&, UINT flags) {
+      if (flags & MB_ICONINFORMATION) ++informs;
+      return (flags & MB_YESNO) ? IDYES : IDOK;
+    };
     site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
   }
   void TearDown() override {
@@ -173,6 +176,7 @@ class OmbrelServer : public ::testing::Test {
 
   std::string dir;
   int logins = 0;  // the log-in dialog opened
+  int informs = 0;  // information boxes shown
   CasinoServer server;
   long long account = 0;
   CWinApp app{"Halvane"};
@@ -429,4 +433,38 @@ TEST_F(OmbrelStackedShoe, EveryActionThroughTheServer) {
   EXPECT_EQ(ServerCents(), 22500);
   EXPECT_EQ(ClientCents(s), ServerCents());
   EXPECT_EQ(frame.closeRequests, 0);
+}
+
+// Naturals on an odd bet pay half dollars: the cents are in the money display with the chips,
+// and two of them make a dollar chip.
+class OmbrelOddNaturals : public OmbrelServer {
+ protected:
+  // Ace and king against 5 and 7, twice.
+  std::vector<int> TestShoe() const override { return {1, 5, 13, 7, 14, 6, 26, 8}; }
+};
+
+TEST_F(OmbrelOddNaturals, TheHalfDollarsShowInTheMoneyDisplay) {
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  ASSERT_EQ(ClientCents(State()), 20000);
+  EXPECT_EQ(State().moneyText, "200");
+  struct Expect {
+    long long server;
+    int cents;
+    const char* shown;
+  };
+  const Expect expect[] = {{22250, 50, "222.50"}, {24500, 0, "245"}};
+  for (int round = 0; round < 2; ++round) {
+    const int informsBefore = informs;
+    ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 15, 0), 1);
+    ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
+    Press(ID_DEAL);
+    ASSERT_TRUE(PumpUntil([&] { return State().rounds > round || State().errors > 0; }));
+    OmbrelState s = State();
+    ASSERT_EQ(s.errors, 0);
+    EXPECT_EQ(ServerCents(), expect[round].server) << "round " << round;
+    EXPECT_EQ(ClientCents(s), ServerCents()) << "round " << round;
+    EXPECT_EQ(s.moneyCents, expect[round].cents) << "round " << round;
+    EXPECT_EQ(s.moneyText, expect[round].shown) << "round " << round;
+    EXPECT_EQ(informs, informsBefore + 1) << "the natural's cents are told";
+  }
 }
