@@ -339,6 +339,12 @@ class Blackjack : public GameModule {
       reply = Pairs(round.lastReply);
       return;
     }
+    // So does a deal sent again: the same deal while its round is open and nothing was played
+    // since. After a step, or once the round has ended, a deal is a new one.
+    if (have && deal && !round.over && round.lastKey == key) {
+      reply = Pairs(round.lastReply);
+      return;
+    }
     if (!deal && (!have || round.over)) {
       reply = Refusal("No round is being played. Place a bet and deal.");
       return;

@@ -403,6 +403,61 @@ TEST(BlackjackServer, AResentSplitOrHitTheRoundWouldRefuseGetsTheSameReply) {
   EXPECT_EQ(s.Balance("ivy"), 3000) << "two bets lost, each once";
 }
 
+// The player's blackjack movements, oldest first: "CENTS NOTE" lines.
+std::string RoundMoves(BlackjackServer& s, const std::string& user) {
+  Account a;
+  if (!s.t.server.ledger().Find(user, &a)) return "?";
+  auto moves = s.t.server.ledger().Movements(a.id, 50);
+  std::string out;
+  for (auto m = moves.rbegin(); m != moves.rend(); ++m)
+    if (m->kind == "blackjack") out += std::to_string(m->For(a.id)) + " " + m->note + "\n";
+  return out;
+}
+
+// A deal whose reply was lost is sent again as it was. While its round is open and untouched it
+// gets the same reply and moves no money; after a step, or with another bet, it is a new deal
+// that ends the open round as if stood.
+TEST(BlackjackServer, ADealSentAgainIsAnsweredAsTheDealItRepeats) {
+  struct Case {
+    const char* what;
+    const char* between;  // a step played before the second deal, or none
+    const char* second;   // the second deal
+    bool same;
+    long long balance;  // cents after the second deal
+    const char* moves;
+  } cases[] = {
+      {"sent again", "", "deal&iAmount=10", true, 4000, "-1000 deal\n"},
+      // 5, 6 hit to 19 against 17: stood, 20 back; then 9, 10 against 4.
+      {"after a hit", "hit&iHand=1", "deal&iAmount=10", false, 5000,
+       "-1000 deal\n-1000 deal; the unfinished round before it stood\n"
+       "2000 deal; the unfinished round before it stood\n"},
+      // 11 against 17: stood, lost; then 8, 4 against 9.
+      {"with another bet", "", "deal&iAmount=20", false, 2000, "-1000 deal\n-2000 deal\n"},
+  };
+  for (const auto& c : cases) {
+    BlackjackServer s({5, 10, 6, 7, 8, 9, 4, 10, 3});
+    ASSERT_TRUE(s.t.started) << s.t.error;
+    std::string conn = s.t.Player("hal", 5000);
+    Answer lost = s.t.server.Handle("/casino", Frame("black&sConn=" + conn + "&iStage=deal&iAmount=10", s.t.encode()));
+    auto first = Pairs(lost.body);
+    ASSERT_EQ(first["iCp1"], "5") << c.what;
+    if (*c.between) ASSERT_EQ(s.Black(conn, c.between)["iOk"], "1") << c.what;
+    auto second = s.Black(conn, c.second);
+    EXPECT_EQ(second["iOk"], "1") << c.what;
+    EXPECT_EQ(second == first, c.same) << c.what;
+    EXPECT_EQ(s.Balance("hal"), c.balance) << c.what;
+    EXPECT_EQ(RoundMoves(s, "hal"), c.moves) << c.what;
+    if (c.same) {
+      // The round plays on with the cards first dealt: 11 stands against 17 and loses.
+      auto stay = s.Black(conn, "stay&iHand=1");
+      EXPECT_EQ(stay["iCd1"], "7");
+      EXPECT_EQ(stay["sDbalance"], "0");
+      EXPECT_EQ(s.Balance("hal"), 4000);
+    }
+    EXPECT_TRUE(s.t.server.ledger().Totals().balanced) << c.what;
+  }
+}
+
 TEST(BlackjackServer, TheSameSessionPlaysOnAfterALostReply) {
   BlackjackServer s({5, 10, 6, 7, 6});
   ASSERT_TRUE(s.t.started) << s.t.error;
