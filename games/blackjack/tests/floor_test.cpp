@@ -453,9 +453,9 @@ TEST(OmbrelFloorFree, PlaysFreeRoundsWithoutAServerAndLeavesNothingInAnyLedger) 
 // A deal the server played but whose answer was lost: the table asks the log-in again, the
 // server ends the unfinished round as if the player stood (19 against 17: 20 back), the table
 // opens empty with the whole balance in chips, and the next round plays on it. `question`:
-// the request got no answer at all, so the table first asks whether to try again, and the
-// player says no.
-void LogInAgainAfterALostDeal(FloorRun& run, Script& s, bool question) {
+// no answer came in time, so the table first asks whether to try again, and the player says
+// no. `shot`: the screenshot's name after the log-in again, when not the usual one.
+void LogInAgainAfterALostDeal(FloorRun& run, Script& s, bool question, const char* shot = nullptr) {
   s.Bet(1);
   s << "click id 1043";
   std::string asked;
@@ -472,7 +472,7 @@ void LogInAgainAfterALostDeal(FloorRun& run, Script& s, bool question) {
   const std::string again = s.Dump("again");
   s << "click id 205" << "type \"secret1\"" << "click id 201" << "wait gone id 205" << "wait idle"
     << Script::Enabled(1035);
-  s.Shot(question ? "ombrel-floor-after-no-answer.png" : "ombrel-floor-after-no-ok.png");
+  s.Shot(shot ? shot : question ? "ombrel-floor-after-no-answer.png" : "ombrel-floor-after-no-ok.png");
   const std::string reset = s.Dump("reset");
   // The next session deals the same stacked cards: 19 against 17 again, stood.
   s.Bet(1);
@@ -515,26 +515,59 @@ TEST_F(OmbrelFloor, ADealWithNoAnswerAsksToTryAgainAndOnNoEndsInALogInAgainWithT
   LogInAgainAfterALostDeal(run_, script_, true);
 }
 
-// The same lost deal, and the player tries again: the table sends the deal again and plays
-// the round it is answered with (5 and 6 against the dealer's 17, stood: lost). The server
-// took the repeated deal for a new one: it ended the first round as if stood (20 back) and
-// took a second stake, so it holds $100 while the table shows $90. Disabled until a deal sent
-// again is answered as the deal it repeats.
-TEST_F(OmbrelFloor, DISABLED_ADealWithNoAnswerTriedAgainKeepsTheBooksEqual) {
-  Start({Card(0, 10), Card(0, 7), Card(1, 9), Card(1, 13), Card(0, 5), Card(0, 13), Card(1, 6), Card(0, 7)}, 10000,
-        {"--fault", "drop@black#1"});
-  Script& s = script_;
+// The same lost deal, and the player tries again: the table sends the deal again and the
+// server answers it with the deal it repeats, so the table plays that round (19 against 17,
+// stood: 20 back) with one stake taken, and the table's chips are the balance.
+void TryAgainAfterALostDeal(FloorRun& run, Script& s, std::vector<std::string>& money) {
   s.Bet(1);
   s << "click id 1043" << "wait window \"Error\"" << "click \"OK\"" << "wait gone \"Error\"" << "wait idle";
   s << Script::Enabled(1047);
+  const std::string dealt = s.Dump("dealt");
   s.PressToEnd(1047);
-  Round();
-  BackToTheLobby();
-  ASSERT_EQ(run_.RunFloor(s.Text(), 100), 0);
-  const std::vector<Movement> ledger = Ledger(run_, "ann");
-  const std::vector<long> server = BalanceAfterRounds(ledger);
-  ASSERT_FALSE(server.empty()) << Show(ledger);
-  char chips[32];
-  std::snprintf(chips, sizeof chips, "%ld.00", server.back() / 100);
-  EXPECT_EQ(WindowText(ReadFile(money_[0]), 1040), chips) << Show(ledger);
+  money.push_back(s.CheckMoney("money1"));
+  s << "click id 1037" << "wait gone id 1037" << "wait enabled id 500" << "quit 0";
+  ASSERT_EQ(run.RunFloor(s.Text(), 100), 0);
+
+  const std::string d = ReadFile(dealt);
+  EXPECT_EQ(Enabled(d, 1045), "1") << "the round dealt is open: hit";
+  EXPECT_EQ(Enabled(d, 1043), "0") << "no deal during a round";
+  EXPECT_EQ(Movements(Ledger(run, "ann")),
+            "credit 10000 operator\n"
+            "blackjack -1000 deal\nblackjack 2000 stay\n");
 }
+
+// 10 and 9 against 7 up, the king in the hole.
+const std::vector<int> kLostDealShoe = {Card(0, 10), Card(0, 7), Card(1, 9), Card(1, 13)};
+
+TEST_F(OmbrelFloor, ADealWithNoAnswerTriedAgainKeepsTheBooksEqual) {
+  Start(kLostDealShoe, 10000, {"--fault", "drop@black#1"});
+  TryAgainAfterALostDeal(run_, script_, money_);
+  ExpectBooksEqual({11000});
+}
+
+// The deal's answer comes, but only after the table has stopped waiting for it (the server has
+// played the deal by then): the table asks to try again. Tried again, the deal sent again is
+// answered as the deal it repeats and the late answer books nothing; refused, the table logs
+// in again and the round stands.
+struct SlowDealCase {
+  const char* name;
+  bool tryAgain;
+};
+void PrintTo(const SlowDealCase& c, std::ostream* os) { *os << c.name; }
+
+class OmbrelSlowDeal : public OmbrelFloor, public ::testing::WithParamInterface<SlowDealCase> {};
+
+TEST_P(OmbrelSlowDeal, AnsweredAfterTheTableGaveUpKeepsTheBooksEqual) {
+  run_.extraEnv.push_back("CASINO_NET_STALL_TIMEOUT_MS=1500");
+  Start(kLostDealShoe, 10000, {"--fault", "delay=4000@black#1"});
+  if (GetParam().tryAgain) {
+    TryAgainAfterALostDeal(run_, script_, money_);
+    ExpectBooksEqual({11000});
+  } else {
+    LogInAgainAfterALostDeal(run_, script_, true, "ombrel-floor-after-slow-answer.png");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OmbrelSlowDeal,
+                         ::testing::Values(SlowDealCase{"TriedAgain", true}, SlowDealCase{"Refused", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
