@@ -596,13 +596,17 @@ LRESULT COmbrelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void COmbrelCtrl::OnDraw(CDC* dc, const CRect&, const CRect& invalid) {
-  if (m_Background.Section()) {
-    m_Background.StretchBitmap(dc, invalid.left, invalid.top, invalid.right - invalid.left,
-                               invalid.bottom - invalid.top, invalid.left, invalid.top, invalid.right - invalid.left,
-                               invalid.bottom - invalid.top);
-  } else {
+  if (!m_Background.Section()) {
     dc->FillSolidRect(&invalid, RGB(0, 96, 0));
+    return;
   }
+  // Through a memory DC: the picture's own coordinates, whichever way its rows are stored.
+  CDC mem;
+  mem.CreateCompatibleDC(dc);
+  HGDIOBJ old = ::SelectObject(mem.GetSafeHdc(), m_Background.Section());
+  m_Background.UsePalette(dc, m_nPaletteMode);
+  dc->BitBlt(invalid.left, invalid.top, invalid.Width(), invalid.Height(), &mem, invalid.left, invalid.top, SRCCOPY);
+  ::SelectObject(mem.GetSafeHdc(), old);
 }
 
 CASINO_CONTROL_CLASS(COmbrelCtrl, kOmbrelProgId, "{4B1E9C20-7A3D-4E58-9F61-2C8D0A7B5E14}", "Ombrel Control");

@@ -242,3 +242,37 @@ TEST_F(OmbrelTable, BetBelowTheMinimumKeepsDealDisabled) {
   EXPECT_FALSE(State().stepRunning);
   EXPECT_EQ(State().player.hands[0].size(), 0u);
 }
+
+// The shuffle's window stands over the table text: when it is put away, the control paints
+// that part of the table again, which must be the table picture's same part, row for row.
+TEST_F(OmbrelTable, APartOfTheTablePaintedAgainIsThePicturesSamePart) {
+  AccountDialogs d;
+  d.establish = [] { return 2; };
+  site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
+  block.bEstablished = 0;
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  ASSERT_FALSE(State().shuffleShown);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  ::UpdateWindow(site.m_hWnd);
+  // Only the shuffle's area, as its hiding asks.
+  RECT shuffle{300, 80, 500, 210};
+  ::InvalidateRect(site.m_hWnd, &shuffle, FALSE);
+  ::UpdateWindow(site.m_hWnd);
+  CDibBitmap table;
+  ASSERT_TRUE(table.LoadBitmapA("Bitmaps//Games//Ombrel//Ombrel.bmp"));
+  ASSERT_EQ(table.BitCount(), 8);
+  POINT origin{0, 0};
+  ::ClientToScreen(site.m_hWnd, &origin);
+  // Below the dealer's hand window: the middle of the table's "pays 3 to 2" line.
+  int differ = 0;
+  for (int y = 168; y < 210; ++y) {
+    const DWORD* screen = reinterpret_cast<const DWORD*>(platform::screen::Frame().Row(origin.y + y));
+    for (int x = 300; x < 500; ++x) {
+      const RGBQUAD q = table.ColorTable()[table.RowFromTop(y)[x]];
+      const DWORD v = screen[origin.x + x];
+      if (BYTE(v >> 16) != q.rgbRed || BYTE(v >> 8) != q.rgbGreen || BYTE(v) != q.rgbBlue) ++differ;
+    }
+  }
+  EXPECT_EQ(differ, 0) << "of " << 200 * 42 << " pixels";
+}
