@@ -80,7 +80,13 @@ COmbrelCtrl::COmbrelCtrl()
       }()) {
   m_PlayerHand.m_fnTotal = m_Dealer.m_fnTotal = [](const std::vector<CCardObject>& hand) {
     Cards cards;
-    for (const CCardObject& c : hand) cards.push_back(c.m_nCard);
+    bool faceUp = false;
+    for (const CCardObject& c : hand) {
+      cards.push_back(c.m_nCard);
+      faceUp = faceUp || c.m_nCard != 0;
+    }
+    // Cards still face down have no total yet: a "0" over them reads as a hand worth nothing.
+    if (!faceUp) return std::string();
     std::string text;
     GetTotalText(cards, &text);
     return text;

@@ -64,6 +64,8 @@ void CCardHandWnd::Reset() {
 void CCardHandWnd::EraseHands() {
   const int w = m_rcWindow.right - m_rcWindow.left, h = m_rcWindow.bottom - m_rcWindow.top;
   Restore(RECT{0, 0, w, h});
+  // The table shows the cleared hands at once, not at whatever paints this area next.
+  if (m_hWnd) Invalidate(FALSE);
 }
 
 void CCardHandWnd::DrawCard(int x, int y, const CCardObject& card) {

@@ -131,6 +131,43 @@ int Choose(const OmbrelState& s, int turn) {
   return (s.enabled & kStay) ? ID_STAY : 0;
 }
 
+// The screen's pixels in r (control coordinates) that are not the table picture's there.
+int DifferFromTable(HWND control, const RECT& r) {
+  CDibBitmap table;
+  if (!table.LoadBitmapA("Bitmaps//Games//Ombrel//Ombrel.bmp") || table.BitCount() != 8) return -1;
+  POINT origin{0, 0};
+  ::ClientToScreen(control, &origin);
+  int differ = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const DWORD* screen = reinterpret_cast<const DWORD*>(platform::screen::Frame().Row(origin.y + y));
+    for (int x = r.left; x < r.right; ++x) {
+      const RGBQUAD q = table.ColorTable()[table.RowFromTop(y)[x]];
+      const DWORD v = screen[origin.x + x];
+      if (BYTE(v >> 16) != q.rgbRed || BYTE(v >> 8) != q.rgbGreen || BYTE(v) != q.rgbBlue) ++differ;
+    }
+  }
+  return differ;
+}
+
+// The screen's pixels in r (control coordinates) in a colour of the hand totals.
+int TotalPixels(HWND control, const RECT& r) {
+  POINT origin{0, 0};
+  ::ClientToScreen(control, &origin);
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const DWORD* screen = reinterpret_cast<const DWORD*>(platform::screen::Frame().Row(origin.y + y));
+    for (int x = r.left; x < r.right; ++x) {
+      const DWORD v = screen[origin.x + x] & 0xFFFFFF;
+      if (v == 0xFFFF00 || v == 0x00FFFF || v == 0xFF0000) ++n;
+    }
+  }
+  return n;
+}
+
+const RECT kDealerHand{273, 34, 527, 167}, kPlayerHand{273, 320, 527, 450};
+// The totals' line above each side's cards.
+const RECT kDealerTotal{273, 34, 527, 48}, kPlayerTotal{273, 320, 527, 334};
+
 }  // namespace
 
 TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
@@ -259,20 +296,44 @@ TEST_F(OmbrelTable, APartOfTheTablePaintedAgainIsThePicturesSamePart) {
   RECT shuffle{300, 80, 500, 210};
   ::InvalidateRect(site.m_hWnd, &shuffle, FALSE);
   ::UpdateWindow(site.m_hWnd);
-  CDibBitmap table;
-  ASSERT_TRUE(table.LoadBitmapA("Bitmaps//Games//Ombrel//Ombrel.bmp"));
-  ASSERT_EQ(table.BitCount(), 8);
-  POINT origin{0, 0};
-  ::ClientToScreen(site.m_hWnd, &origin);
   // Below the dealer's hand window: the middle of the table's "pays 3 to 2" line.
-  int differ = 0;
-  for (int y = 168; y < 210; ++y) {
-    const DWORD* screen = reinterpret_cast<const DWORD*>(platform::screen::Frame().Row(origin.y + y));
-    for (int x = 300; x < 500; ++x) {
-      const RGBQUAD q = table.ColorTable()[table.RowFromTop(y)[x]];
-      const DWORD v = screen[origin.x + x];
-      if (BYTE(v >> 16) != q.rgbRed || BYTE(v >> 8) != q.rgbGreen || BYTE(v) != q.rgbBlue) ++differ;
+  EXPECT_EQ(DifferFromTable(site.m_hWnd, RECT{300, 168, 500, 210}), 0);
+}
+
+// While the cards fly they lie face down and have no total; turned, the player's shows; once
+// the round is settled both sides are the bare table again, as betting reopens.
+TEST_F(OmbrelTable, FaceDownCardsShowNoTotalAndASettledRoundLeavesTheTableClear) {
+  AccountDialogs d;
+  d.establish = [] { return 2; };
+  site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
+  block.bEstablished = 0;
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 4, 1), 1);
+  ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }, 5000));
+  Press(ID_DEAL);
+  // The deal's answer is not taken yet: four backs on the table.
+  EXPECT_EQ(TotalPixels(site.m_hWnd, kDealerTotal), 0);
+  EXPECT_EQ(TotalPixels(site.m_hWnd, kPlayerTotal), 0);
+  EXPECT_GT(DifferFromTable(site.m_hWnd, kPlayerHand), 0) << "the backs are drawn";
+
+  ASSERT_TRUE(PumpUntil([&] {
+    OmbrelState t = State();
+    return t.rounds > 0 || (!t.stepRunning && (t.enabled & kPlayButtons));
+  }));
+  if (State().rounds == 0) {
+    EXPECT_GT(TotalPixels(site.m_hWnd, kPlayerTotal), 0);
+    while (State().rounds == 0) {
+      ASSERT_TRUE(State().enabled & kStay);
+      Press(ID_STAY);
+      ASSERT_TRUE(PumpUntil([&] {
+        OmbrelState t = State();
+        return t.rounds > 0 || (!t.stepRunning && (t.enabled & kPlayButtons));
+      }));
     }
   }
-  EXPECT_EQ(differ, 0) << "of " << 200 * 42 << " pixels";
+  EXPECT_EQ(State().lastText, 10000u);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(DifferFromTable(site.m_hWnd, kDealerHand), 0);
+  EXPECT_EQ(DifferFromTable(site.m_hWnd, kPlayerHand), 0);
 }

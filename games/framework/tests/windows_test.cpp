@@ -104,8 +104,14 @@ TEST_F(FwWindows, CardHandDrawsFacesAndBacks) {
   EXPECT_EQ(hand.Hand(0).size(), 1u);
   EXPECT_EQ(hand.Hand(1)[0].m_nCard, 14);
   EXPECT_EQ(hand.HandRect(1).left, 127);
+  ::UpdateWindow(hand.m_hWnd);
   hand.EraseHands();
   EXPECT_TRUE(SameArea(hand.BackBuffer(), 0, 0, hand.CleanCopy(), 0, 0, 254, 98));
+  // The erased hands are painted away: the whole window waits for its paint.
+  RECT update{};
+  EXPECT_TRUE(::GetUpdateRect(hand.m_hWnd, &update, FALSE));
+  EXPECT_EQ(update.right - update.left, 254);
+  EXPECT_EQ(update.bottom - update.top, 98);
   hand.Reset();
   EXPECT_EQ(hand.GetHandCount(), 1);
   EXPECT_TRUE(hand.Hand(0).empty());
