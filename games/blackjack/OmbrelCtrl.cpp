@@ -455,7 +455,8 @@ void COmbrelCtrl::ErrorPath(int status, const std::string& reply) {
   m_Field.SetBetState(3);
   m_Chips.SetPlayMode(0);
   EnableToolbarButton(ID_TOOLBAR_BUY, TRUE);
-  EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
+  // After the log-in again the rack holds the player's balance: it can be cashed out.
+  EnableToolbarButton(ID_TOOLBAR_CASHOUT, m_Chips.GetValue(1) > 0);
   for (int t : {ID_TOOLBAR_EXIT, ID_TOOLBAR_LOGIN, ID_TOOLBAR_CONTACT}) EnableToolbarButton(t, TRUE);
   m_PlayerHand.Reset();
   m_PlayerHand.EraseHands();

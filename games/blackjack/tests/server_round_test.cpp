@@ -313,6 +313,7 @@ TEST_P(OmbrelStepFault, EndsAsTheRulesSayWithTheBooksEqual) {
       EXPECT_EQ(s.player.hands[0].size(), 0u);
       EXPECT_EQ(s.dealer.size(), 0u);
       EXPECT_TRUE(s.buyEnabled && s.exitEnabled);
+      EXPECT_TRUE(s.cashoutEnabled) << "the balance is in the rack again";
       EXPECT_EQ(s.lastText, 10000u);
       EXPECT_EQ(ClientCents(s), ServerCents());
       EXPECT_EQ(frame.closeRequests, 0);
