@@ -2,8 +2,8 @@
 // Components by class id: the small part of the component model the system uses.
 //
 // A server is a shared object inside the installation folder that registers its
-// classes under HKEY_LOCAL_MACHINE\SOFTWARE\Classes (ProgID\CLSID, CLSID\{...}\
-// InprocServer32 with its absolute path) and hands out class factories through its
+// classes under HKEY_LOCAL_MACHINE\SOFTWARE\Classes (ProgID\CLSID, CLSID\{...}\InprocServer32
+// with its absolute path) and hands out class factories through its
 // exported DllGetClassObject. Creation looks the class up in the registry, loads the
 // server by that path (never unloaded) and asks its factory. Everything runs in the
 // process that asks: there are no apartments, proxies or out-of-process servers, and

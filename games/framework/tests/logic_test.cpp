@@ -144,7 +144,9 @@ TEST(FwChips, AddAndTake) {
     ChipCounts n = k.before;
     EXPECT_EQ(TakeChips(n, k.take), k.ok) << k.take;
     EXPECT_EQ(n, k.after) << k.take;
-    if (k.ok && k.take > 0) EXPECT_EQ(MoneyValue(n), MoneyValue(k.before) - k.take);
+    if (k.ok && k.take > 0) {
+      EXPECT_EQ(MoneyValue(n), MoneyValue(k.before) - k.take);
+    }
   }
   // Every amount a rack can pay leaves exactly the rest.
   for (int amount = 1; amount <= 27; ++amount) {
