@@ -253,9 +253,9 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
     // dollar completed by the cents); an empty free stack is filled again.
     int expected = freeBefore - s.lastStaked + s.lastPayout;
     if (s.refills == refillsBefore + 1 && expected == 0) expected = 25;
-    if (s.refills == refillsBefore || expected == 25)
-      EXPECT_EQ(s.chips.free, expected)
-        << "round " << round << ": " << s.chips.free << " vs " << expected;
+    if (s.refills == refillsBefore || expected == 25) {
+      EXPECT_EQ(s.chips.free, expected) << "round " << round << ": " << s.chips.free << " vs " << expected;
+    }
     EXPECT_EQ(s.lastText, 10000u);
   }
   EXPECT_NE(seen & (kHit | kStay), 0u);
