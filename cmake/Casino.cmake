@@ -19,6 +19,8 @@ function(casino_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  # EXPECT_... under a bare if is the usual test idiom; the macros expand to an if/else.
+  target_compile_options(${name} PRIVATE -Wno-dangling-else)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CASINO_TEST_DIR}")
   if(NOT T_TIMEOUT)
