@@ -28,6 +28,19 @@ void WriteFile(const fs::path &p, const std::string &text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
+namespace {
+
+// The strings as exec takes them, ending in a null pointer; valid while argv lives.
+std::vector<char *> ArgumentVector(const std::vector<std::string> &argv) {
+  std::vector<char *> args;
+  for (const std::string &a : argv)
+    args.push_back(const_cast<char *>(a.c_str()));
+  args.push_back(nullptr);
+  return args;
+}
+
+} // namespace
+
 pid_t Spawn(const std::vector<std::string> &argv, const fs::path &dir,
             const std::vector<std::string> &env, const fs::path &out) {
   pid_t pid = fork();
@@ -40,10 +53,7 @@ pid_t Spawn(const std::vector<std::string> &argv, const fs::path &dir,
       dup2(fileno(f), 1);
       dup2(fileno(f), 2);
     }
-    std::vector<char *> args;
-    for (const std::string &a : argv)
-      args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char *> args = ArgumentVector(argv);
     execv(args[0], args.data());
     _exit(98);
   }
@@ -80,18 +90,15 @@ std::string Capture(const std::vector<std::string> &argv,
     close(in[1]);
     close(out[0]);
     close(out[1]);
-    std::vector<char *> args;
-    for (const std::string &a : argv)
-      args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char *> args = ArgumentVector(argv);
     execvp(args[0], args.data());
     _exit(98);
   }
   close(in[0]);
   close(out[1]);
   // Small inputs only: written whole before the output is read.
-  if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
-  }
+  if (!input.empty())
+    (void)!write(in[1], input.data(), input.size());
   close(in[1]);
   std::string text;
   char buf[4096];

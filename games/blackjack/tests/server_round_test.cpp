@@ -23,6 +23,7 @@
 #include "services/DibBitmapButton.h"
 #include "services/Globals.h"
 #include "services/Reply.h"
+#include "games/framework/tests/ServerLogin.h"
 
 namespace fs = std::filesystem;
 using namespace casino::framework;
@@ -125,19 +126,7 @@ class OmbrelServer : public ::testing::Test {
 
     AccountDialogs d;
     CClientNetwork* net = network.get();
-    d.login = [net, this](int* balanceCents, CString* user, CString*, int*, const char*, int) {
-      ++logins;
-      if (net->DoQuery("open&sUsername=ann&cPwd=secret1&iBtype=-1", 0) != 1) return 0;
-      int ok = 0, dollars = 0, cents = 0;
-      CString conn;
-      if (!net->GetVariable("iOk", &ok) || ok != 1 || !net->GetVariable("sConn", &conn)) return 0;
-      net->GetVariable("iAmount", &dollars);
-      net->GetVariable("iCents", &cents);
-      net->SetConnID(&conn);
-      *balanceCents = dollars * 100 + cents;
-      *user = "ann";
-      return 1;
-    };
+    d.login = fwtest::ServerLogin(net, &logins);
     d.establish = [net] {
       if (net->EstablishConnection() != 0) return 2;
       net->SaveResponse();

@@ -27,6 +27,7 @@
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
 #include "services/Globals.h"
+#include "games/framework/tests/ServerLogin.h"
 
 namespace fs = std::filesystem;
 using namespace casino::framework;
@@ -440,19 +441,7 @@ class FwControlServer : public FwControl {
 
     CClientNetwork* net = network.get();
     AccountDialogs d;
-    d.login = [this, net](int* balanceCents, CString* user, CString*, int*, const char*, int) {
-      ++logins;
-      if (net->DoQuery("open&sUsername=ann&cPwd=secret1&iBtype=-1", 0) != 1) return 0;
-      int ok = 0, dollars = 0, cents = 0;
-      CString conn;
-      if (!net->GetVariable("iOk", &ok) || ok != 1 || !net->GetVariable("sConn", &conn)) return 0;
-      net->GetVariable("iAmount", &dollars);
-      net->GetVariable("iCents", &cents);
-      net->SetConnID(&conn);
-      *balanceCents = dollars * 100 + cents;
-      *user = "ann";
-      return 1;
-    };
+    d.login = fwtest::ServerLogin(net, &logins);
     d.message = [](const CString&, const CString&, UINT) { return IDOK; };
     SetDialogs(d);
     block.bEstablished = 1;

@@ -332,16 +332,13 @@ class Blackjack : public GameModule {
     }
     // A step sent again because its reply was lost gets the same reply; only steps that
     // cannot follow themselves are taken for such: a hit or split the round would now refuse
-    // (its hand is done, or no longer a pair), never one that could be a new step.
-    if (have && !deal && round.lastKey == key &&
-        (round.over || stage == "stay" || stage == "double" || stage == "insure" ||
-         !WhyNot(round, stage, hand).empty())) {
-      reply = Pairs(round.lastReply);
-      return;
-    }
-    // So does a deal sent again: the same deal while its round is open and nothing was played
-    // since. After a step, or once the round has ended, a deal is a new one.
-    if (have && deal && !round.over && round.lastKey == key) {
+    // (its hand is done, or no longer a pair), never one that could be a new step; a deal
+    // while its round is open and nothing was played since (after a step, or once the round
+    // has ended, a deal is a new one).
+    if (have && round.lastKey == key &&
+        (deal ? !round.over
+              : round.over || stage == "stay" || stage == "double" || stage == "insure" ||
+                    !WhyNot(round, stage, hand).empty())) {
       reply = Pairs(round.lastReply);
       return;
     }
