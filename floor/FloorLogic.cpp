@@ -1,10 +1,13 @@
 #include "floor/FloorLogic.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+
+#include "platform/base/Numbers.h"
 
 namespace halvane {
 
@@ -186,7 +189,9 @@ int WalkNewButtons(const ButtonActions& actions) {
     if (!actions.offered(i, &offer)) break;
     if (offer.url.empty() || offer.version.empty() || offer.file.empty()) break;
     if (!IsSafeGameFileName(offer.file)) continue;
-    int version = std::atoi(offer.version.c_str());
+    // A version no int holds is a bad offer.
+    const long long version = platform::base::ReadInt64(offer.version);
+    if (version > INT_MAX || version < INT_MIN) continue;
     const ListedGame* listed = actions.find(offer.file);
     if (listed && listed->version >= version) continue;
     std::string target;

@@ -1,6 +1,7 @@
 #include "services/AccountLogic.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "outside/identity/CIDObj.h"
@@ -10,6 +11,7 @@
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
 #include "services/Globals.h"
+#include "services/Reply.h"
 
 namespace accounts {
 namespace {
@@ -142,7 +144,8 @@ LoginResult LogIn(const LoginFields& f) {
     double rate = 1.0;
     CString exchange;
     if (Text("sExchange", &exchange) && !exchange.IsEmpty()) rate = Number(exchange);
-    if (rate <= 0) rate = 1.0;
+    // Not a usable rate ("nan", "inf", 0 or less): none.
+    if (!std::isfinite(rate) || rate <= 0) rate = 1.0;
     if (g_pNetwork) g_pNetwork->m_dExchangeRate = rate;
     CString msg;
     if (Text("sMsg", &msg)) {
@@ -150,7 +153,16 @@ LoginResult LogIn(const LoginFields& f) {
       messageId = 0;
     }
     CString conn;
-    if (ok == 1 && Text("sConn", &conn)) {
+    int dollars = 0, cents = 0, balance = 0;
+    Int("iAmount", &dollars);
+    Int("iCents", &cents);
+    // A balance that does not fit is a bad reply: the player is not logged in on it.
+    const bool fits = tavrin::BalanceInCents(dollars, cents, &balance);
+    if (ok == 1 && !fits) {
+      message = PackText(10013);
+      messageId = 10013;
+    }
+    if (ok == 1 && fits && Text("sConn", &conn)) {
       good = true;
       g_pNetwork->SetConnID(&conn);
       g_pNetwork->UpdateConnectionTime();
@@ -160,10 +172,7 @@ LoginResult LogIn(const LoginFields& f) {
         r.haveCardStatus = true;
         r.cardStatus = status;
       }
-      int dollars = 0, cents = 0;
-      Int("iAmount", &dollars);
-      Int("iCents", &cents);
-      r.balance = 100 * dollars + cents;
+      r.balance = balance;
       // For this run only: never written to the registry.
       if (g_pSettings) g_pSettings->SetSetting(("User_" + f.user).c_str(), "Pass", f.password.c_str(), 1);
       ChatLogin(f.user);
@@ -366,17 +375,13 @@ ContactResult SendContact(const CString& message, const CString& user) {
   o.sent = true;
   int ok = -1;
   if (Query(ContactQuery(ContactText(message), user)) && Int("iOk", &ok)) {
+    // Any answer ends the dialog; the caller shows what the casino said.
     CString msg;
     Text("sMsg", &msg);
-    if (ok == 1) {
-      r.status = 1;
-      r.text = msg.IsEmpty() ? PackText(10041) : msg;
-      o.end = true;
-      o.result = 1;  // IDOK
-      return r;
-    }
-    // A refusal is an error to the player, and the message stays for another try.
-    o.box = msg.IsEmpty() ? ShowPack(10042, 10022, kWarning) : Show(0, msg, 10022, kWarning);
+    r.status = 1;
+    r.text = !msg.IsEmpty() ? msg : PackText(ok == 1 ? 10041 : 10042);
+    o.end = true;
+    o.result = 1;  // IDOK
     return r;
   }
   o.box = ShowPack(10043, 10019, kInfo);

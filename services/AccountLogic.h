@@ -105,8 +105,8 @@ TAVRIN_API void OptionsApply(const OptionsState& s, int moduleId, const CString&
 TAVRIN_API CString ContactText(const CString& message);
 TAVRIN_API CString ContactQuery(const CString& text, const CString& user);
 struct ContactResult {
-  Outcome outcome;   // end with IDOK when the casino took the message
-  int status = 0;    // 1: taken
+  Outcome outcome;   // end with IDOK when the casino answered
+  int status = 0;    // 1: answered (taken or refused; the text says which)
   CString text;      // for the caller
 };
 TAVRIN_API ContactResult SendContact(const CString& message, const CString& user);

@@ -1,10 +1,12 @@
 #include "services/CashierLogic.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "platform/base/Format.h"
+#include "platform/base/Numbers.h"
 #include "services/ClientNetwork.h"
 
 namespace cashier {
@@ -20,8 +22,17 @@ CString Fixed2(double v) {
   return CString(std::move(out));
 }
 
-// The amount in cents of a typed text, as the C library reads it, truncated toward zero.
-long long CentsOf(const CString& text) { return (long long)(std::atof(text.c_str()) * 100.0); }
+// The amount in cents of a typed text, read as a number in the C form and truncated toward
+// zero. A text that reads as no number ("nan", "inf") counts as 0; an amount beyond any limit
+// ("1e20") is held at a bound far above the limits, a multiple of a dollar, so the checks below
+// refuse it with the too-large text and no arithmetic overflows.
+constexpr double kCentsBound = 1e15;
+long long CentsOf(const CString& text) {
+  const double c = platform::base::ReadDouble(text.view()) * 100.0;
+  if (c >= kCentsBound) return (long long)kCentsBound;
+  if (c <= -kCentsBound) return -(long long)kCentsBound;
+  return (long long)c;
+}
 
 }  // namespace
 
@@ -306,7 +317,9 @@ bool CheckChooserAmount(Ui& ui, CString* text, int cents, const std::function<vo
 }
 
 int AmountOfText(const CString& text, int cents) {
-  return cents ? int(std::atof(text.c_str()) * 100.0) : std::atoi(text.c_str());
+  if (!cents) return platform::base::ReadInt(text.view());
+  const long long c = CentsOf(text);
+  return c > INT_MAX ? INT_MAX : c < INT_MIN ? INT_MIN : int(c);
 }
 
 CString TextOfAmount(int amount, int cents) { return cents ? Fixed2(amount * 0.01) : CString(Num(amount)); }
@@ -546,8 +559,8 @@ int ReloginOk(Net& net, Ui& ui, Relogin* r) {
     Wipe(r->password);
     return 2;
   }
-  if (ok == 6) r->user.Empty();
-  else Wipe(r->password);
+  // The name stays whatever the reply: it cannot be typed again here.
+  if (ok != 6) Wipe(r->password);
   return 0;
 }
 

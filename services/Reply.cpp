@@ -1,6 +1,7 @@
 #include "services/Reply.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "platform/base/CodePage.h"
@@ -101,6 +102,14 @@ bool ReadTextValue(std::string_view text, std::string_view name, std::string* ou
     value += text[i];
   }
   out->swap(value);
+  return true;
+}
+
+bool BalanceInCents(int dollars, int cents, int* out) {
+  if (cents < -99 || cents > 99) return false;
+  const long long total = 100LL * dollars + cents;
+  if (total < INT_MIN || total > INT_MAX) return false;
+  if (out) *out = int(total);
   return true;
 }
 

@@ -30,6 +30,10 @@ TAVRIN_API bool ReadIntValue(std::string_view text, std::string_view name, int* 
 // each line feed comes back with a carriage return before it. out may be null.
 TAVRIN_API bool ReadTextValue(std::string_view text, std::string_view name, std::string* out, unsigned codePage);
 
+// The balance in cents of a reply's whole dollars and cents: false when it is no balance
+// (cents outside -99 to 99, or a total that an int of cents cannot hold).
+TAVRIN_API bool BalanceInCents(int dollars, int cents, int* out);
+
 // true for an http or https URL with a host: the only addresses taken from a server's reply.
 TAVRIN_API bool IsWebUrl(std::string_view url);
 

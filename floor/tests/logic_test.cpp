@@ -220,6 +220,7 @@ TEST(NewButtons, ReplaceAddSkipAndRefuse) {
               {"http://h/k.bmp", "3", "Keno.ocx"},         // same version: skipped
               {"http://h/evil.bmp", "9", "..\\..\\x.exe"},  // never a path
               {"http://h/n.bmp", "1", "Chuck.ocx"},
+              {"http://h/b.bmp", "4294967297", "Big.ocx"},  // no int holds the version: a bad offer
               {"", "1", "Gone.ocx"},                        // incomplete: the walk ends here
               {"http://h/z.bmp", "1", "Late.ocx"}};
   EXPECT_EQ(r.Run(), 1);

@@ -149,6 +149,14 @@ TEST_F(Accounts, LogInReplies) {
   } cases[] = {
       {"iOk=1|sMsg=Hi ann|sConn=S1|iAmount=12|iCents=50|iCcstatus=2", true, 1250, "Hi ann", true, 2},
       {"iOk=1|sConn=S1|iAmount=12", true, 1200, "", false, 0},
+      {"iOk=1|sConn=S1|iAmount=21474836|iCents=47", true, 2147483647, "", false, 0},
+      {"iOk=1|sConn=S1|iAmount=-3|iCents=-25", true, -325, "", false, 0},
+      // A balance no int of cents holds, or cents that are no cents: a bad reply.
+      {"iOk=1|sMsg=Hi|sConn=S1|iAmount=30000000", false, 0, "T10013", false, 0},
+      {"iOk=1|sConn=S1|iAmount=21474836|iCents=48", false, 0, "T10013", false, 0},
+      {"iOk=1|sConn=S1|iAmount=99999999999", false, 0, "T10013", false, 0},
+      {"iOk=1|sConn=S1|iAmount=-30000000", false, 0, "T10013", false, 0},
+      {"iOk=1|sConn=S1|iAmount=1|iCents=100", false, 0, "T10013", false, 0},
       {"iOk=1|sMsg=No session", false, 0, "No session", false, 0},  // no "sConn"
       {"iOk=1", false, 0, "", false, 0},
       {"iOk=0|sMsg=Wrong user name or password.", false, 0, "Wrong user name or password.", false, 0},
@@ -163,7 +171,9 @@ TEST_F(Accounts, LogInReplies) {
     chatNames.clear();
     settings->SetSetting("User_ann", "Pass", "", 1);
     const accounts::LoginResult r = accounts::LogIn(Login("ann", "secret1"));
-    const CString expected = c.message ? CString(c.message) : PackText(10054);
+    const CString expected = !c.message                             ? PackText(10054)
+                             : std::string_view(c.message) == "T10013" ? PackText(10013)
+                                                                       : CString(c.message);
     EXPECT_EQ(r.outcome.end, c.end);
     if (c.end) {
       EXPECT_EQ(r.outcome.result, 1);
@@ -193,7 +203,8 @@ TEST_F(Accounts, LogInTakesTheExchangeRateInTheCForm) {
   struct Case {
     const char* exchange;
     double rate;
-  } cases[] = {{nullptr, 1.0}, {"0", 1.0}, {"-2", 1.0}, {"", 1.0}, {"1.5", 1.5}, {"0.25", 0.25}};
+  } cases[] = {{nullptr, 1.0}, {"0", 1.0}, {"-2", 1.0}, {"", 1.0},    {"1.5", 1.5},
+               {"0.25", 0.25}, {"nan", 1.0}, {"inf", 1.0}, {"-inf", 1.0}, {"1e999", 1.0}};
   for (const Case& c : cases) {
     network->m_dExchangeRate = 7;
     Answer(std::string("iOk=1|sConn=S") + (c.exchange ? std::string("|sExchange=") + c.exchange : ""));
@@ -399,9 +410,10 @@ TEST_F(Accounts, ContactReplies) {
   } cases[] = {
       {"iOk=1|sMsg=Thank you.", true, 1, "Thank you.", 0, 0, 0},
       {"iOk=1", true, 1, nullptr, 10041, 0, 0},
-      // A refusal is an error in the dialog, which stays open with the message.
-      {"iOk=0|sMsg=Your session has ended.", false, 0, "Your session has ended.", 0, 10022, accounts::kWarning},
-      {"iOk=0", false, 0, nullptr, 10042, 10022, accounts::kWarning},
+      // A refusal ends the dialog too: the caller shows why.
+      {"iOk=0|sMsg=Your session has ended.", true, 1, "Your session has ended.", 0, 0, 0},
+      {"iOk=0", true, 1, nullptr, 10042, 0, 0},
+      {"iOk=3|sMsg=", true, 1, nullptr, 10042, 0, 0},
       {"sMsg=no ok", false, 0, nullptr, 10043, 10019, accounts::kInfo},
       {nullptr, false, 0, nullptr, 10043, 10019, accounts::kInfo},
   };

@@ -271,25 +271,54 @@ TEST_F(AccountsOnServer, NewPlayerLogsInReadsAStatementWritesAndRecommends) {
   EXPECT_NE(rows[1][3].find("sSubject: " + Text(10086)), std::string::npos);
 }
 
-TEST_F(AccountsOnServer, ARefusedContactMessageIsAnErrorAndStaysForAnotherTry) {
+TEST_F(AccountsOnServer, ARefusedContactMessageEndsTheDialogWithTheCasinosAnswer) {
   // A session the server does not know: the message is refused.
   network->SetQueryPrefix(server.Base() + "/casino?");
   { CString id("nosuchsession"); network->SetConnID(&id); }
   Driven<CClientContact> dlg(&host);
-  CString seen;
   dlg.act = [&](auto& d) {
     d.Type(216, "Hello");
     d.Press(IDOK);
-    d.GetDlgItemText(216, seen);
-    d.Press(IDCANCEL);
   };
   CString name("ann_7"), text("x");
-  EXPECT_EQ(dlg.DoModal(&name, &text), 0);
-  EXPECT_EQ(text, "");
-  EXPECT_EQ(seen, "Hello");  // kept for another try
-  ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].caption, Text(10022));
+  EXPECT_EQ(dlg.DoModal(&name, &text), 1);
+  EXPECT_FALSE(text.IsEmpty());
+  EXPECT_NE(text, Text(10041));
+  EXPECT_TRUE(host.boxes.empty());  // the caller shows the text
   EXPECT_TRUE(Messages().empty());
+}
+
+// A refused log-in stays in the dialog with its box: the casino's refusal under the log-in
+// caption, a missing field under the error caption.
+TEST_F(AccountsOnServer, LogInFailuresShowTheirCaptions) {
+  network->SetQueryPrefix(server.Base() + "/casino?");
+  struct Case {
+    const char* password;
+    UINT caption;
+    UINT text;  // 0: the casino's own
+  } cases[] = {{"wrong99", 10023, 0}, {"", 10016, 10053}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    host.boxes.clear();
+    host.done.clear();
+    Driven<CClientLogin> dlg(&host);
+    CString typed("unchanged");
+    dlg.act = [&](auto& d) {
+      d.Type(205, c.password);
+      d.Press(201);
+      d.GetDlgItemText(205, typed);
+      d.Press(203);
+    };
+    int balance = -1, card = -1;
+    CString name("nobody_9"), msg;
+    EXPECT_EQ(dlg.DoModal(&balance, &name, &msg, &card, "B", 0), 0);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].caption, Text(c.caption));
+    if (c.text) EXPECT_EQ(host.boxes[0].text, Text(c.text));
+    else EXPECT_FALSE(host.boxes[0].text.empty());
+    EXPECT_EQ(typed, "");  // the password is typed again
+    EXPECT_TRUE(network->GetConnID()->IsEmpty());
+  }
 }
 
 TEST_F(AccountsOnServer, OptionsSwitchMusicOnWithTheModulesTitleAndStoreTheSettings) {

@@ -3,6 +3,8 @@
 // requests and replies, the re-login, and both cash-out stages.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Fakes.h"
 #include "services/CashierLogic.h"
 
@@ -256,6 +258,10 @@ TEST(Chooser, AmountCheck) {
       {"7000", 1, {}, false, "6243.75", {{"large $6243.75", "T10016", kExcl}}},
       {"0", 1, {}, false, "0", {{"T10072", "T10016", kExcl}}},
       {"0.25", 1, {}, true, "0.25", {}},
+      {"1e20", 0, {}, false, "15984", {{"large $15984", "T10016", kExcl}}},
+      {"1e20", 1, {}, false, "6243.75", {{"large $6243.75", "T10016", kExcl}}},
+      {"nan", 0, {}, false, "nan", {{"T10072", "T10016", kExcl}}},
+      {"inf", 1, {}, false, "0", {{"T10072", "T10016", kExcl}}},
   };
   for (const Case& c : cases) {
     FakeUi ui;
@@ -270,6 +276,9 @@ TEST(Chooser, AmountCheck) {
   }
   EXPECT_EQ(AmountOfText("12", 0), 12);
   EXPECT_EQ(AmountOfText("1.50", 1), 150);
+  EXPECT_EQ(AmountOfText("1e20", 1), INT_MAX);
+  EXPECT_EQ(AmountOfText("nan", 1), 0);
+  EXPECT_EQ(AmountOfText("99999999999", 0), INT_MAX);
   EXPECT_EQ(TextOfAmount(150, 1), "1.50");
   EXPECT_EQ(TextOfAmount(25, 0), "25");
 }
@@ -460,6 +469,14 @@ TEST(Card, AmountsOfTheTwoPaymentDialogs) {
       {Kind::ECheck, 0, "20000", "20000", false, {{"large $15984", "T10016", kExcl}}},
       {Kind::ECheck, 1, "7000", "625.00", false, {{"large $6243.75", "T10016", kExcl}}},
       {Kind::ECheck, 1, "0", "0", false, {{"T10072", "T10016", kExcl}}},
+      // Texts beyond any amount, or no number at all, get the amount's own refusal.
+      {Kind::Card, 0, "1e20", "15984", false, {{"large $15984", "T10016", kExcl}}},
+      {Kind::Card, 1, "inf", "0", false, {{"T10072", "T10016", kExcl}}},
+      {Kind::Card, 1, "1e20", "6243.75", false, {{"large $6243.75", "T10016", kExcl}}},
+      {Kind::Card, 0, "nan", "0", false, {{"T10072", "T10016", kExcl}}},
+      {Kind::Card, 0, "-1e20", "-10000000000000", false, {{"T10072", "T10016", kExcl}}},
+      {Kind::ECheck, 0, "1e20", "1e20", false, {{"large $15984", "T10016", kExcl}}},
+      {Kind::ECheck, 1, "nan", "0", false, {{"T10072", "T10016", kExcl}}},
   };
   for (const Case& c : cases) {
     Pay t(c.kind);
@@ -530,7 +547,7 @@ TEST(Relogin, RepliesEndOrKeepTheDialog) {
       {"iOk=1", 1, "ann", "", "", "S1", {}},  // no "sConn": the connection stays
       {"iOk=4|sMsg=Pay first", 2, "ann", "", "Pay first", "S1", {}},
       {"iOk=3", 2, "ann", "", "Old", "S1", {}},
-      {"iOk=6|sMsg=Who?", 0, "", "secret", "Who?", "S1", {}},
+      {"iOk=6|sMsg=Who?", 0, "ann", "secret", "Who?", "S1", {}},  // the name cannot be typed again
       {"iOk=2|sMsg=Wrong", 0, "ann", "", "Wrong", "S1", {}},
       {"iOk=7", 0, "ann", "", "Old", "S1", {}},
       {"!", -1, "ann", "secret", "Old", "S1", {{"T10013", "T10016", kStop}}},
