@@ -100,7 +100,8 @@ void Statement(GameContext& ctx, Reply& reply) {
   else text += "Last movements:\n";
   for (const auto& m : moves) {
     long long amount = m.For(a.id);
-    text += UtcTime(m.at).substr(0, 16) + "  " + m.kind + "  " + (amount > 0 ? "+" : "") + Dollars(amount) + "\n";
+    // One short line each, so that none wraps in the statement's box: "12-19 08:28  flip  +2.00".
+    text += UtcTime(m.at).substr(5, 11) + "  " + m.kind + "  " + (amount > 0 ? "+" : "") + Dollars(amount) + "\n";
   }
   reply.Int("iOk", 1).Text("sMsg", text);
 }

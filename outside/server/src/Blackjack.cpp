@@ -331,14 +331,12 @@ class Blackjack : public GameModule {
       return;
     }
     // A step sent again because its reply was lost gets the same reply; only steps that
-    // cannot follow themselves are taken for such: a hit or split the round would now refuse
-    // (its hand is done, or no longer a pair), never one that could be a new step; a deal
-    // while its round is open and nothing was played since (after a step, or once the round
-    // has ended, a deal is a new one).
+    // cannot follow themselves are taken for such (stay, double, insure, any step after the
+    // round's end), and a deal while its round is open and nothing was played since. A hit or
+    // split is always a step of its own: played when the round allows it, else refused, never
+    // answered with an earlier step's cards.
     if (have && round.lastKey == key &&
-        (deal ? !round.over
-              : round.over || stage == "stay" || stage == "double" || stage == "insure" ||
-                    !WhyNot(round, stage, hand).empty())) {
+        (deal ? !round.over : round.over || stage == "stay" || stage == "double" || stage == "insure")) {
       reply = Pairs(round.lastReply);
       return;
     }
@@ -400,9 +398,9 @@ class Blackjack : public GameModule {
     Shoe& s = it->second;
     s.used = now;
     if (made && stacked_.empty()) s.deck = std::make_unique<Deck>(6);
-    // A new shoe once three quarters are gone (the cut card), between rounds only, so that no
-    // card on the table comes out again; a quarter is more than any round needs.
-    if (s.deck && newRound && s.deck->Left() < 78) s.deck->Shuffle();
+    // Shuffled before every round, as tables online are: what was dealt before tells nothing
+    // about what comes next, so the shoe cannot be counted.
+    if (s.deck && newRound) s.deck->Shuffle();
     return [this, &s] { return s.deck ? s.deck->Draw() : stacked_[s.next++ % stacked_.size()]; };
   }
 

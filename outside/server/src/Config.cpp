@@ -61,14 +61,14 @@ bool ParseConfig(const std::string& text, Config& out, std::string& error) {
       c.welcome = value;
     } else if (key == "handshake.chat") {
       c.chatUrl = value;
-    } else if (key == "session.timeout") {
+    } else if (key == "session.timeout" || key == "password.rounds") {
       int v = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
       if (ec != std::errc() || end != value.data() + value.size() || v <= 0) {
-        error = "line " + std::to_string(no) + ": session.timeout is a number of seconds";
+        error = "line " + std::to_string(no) + ": " + key + " is a positive whole number";
         return false;
       }
-      c.sessionTimeout = v;
+      (key == "session.timeout" ? c.sessionTimeout : c.passwordRounds) = v;
     } else {
       error = "line " + std::to_string(no) + ": unknown key '" + key + "'";
       return false;

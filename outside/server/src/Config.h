@@ -14,6 +14,7 @@ struct Config {
   std::string welcome = "Welcome to the casino.";  // "message.welcome"
   std::string chatUrl;                              // "handshake.chat": "sChurl" when set
   int sessionTimeout = 900;                         // "session.timeout", seconds
+  int passwordRounds = 0;                           // "password.rounds": 0 = the ledger's standard
 
   const std::string* EstablishValue(const std::string& name) const;
   // An integer establish value (a table limit), or the fallback when missing or not a number.

@@ -4,6 +4,10 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <unordered_map>
@@ -14,7 +18,6 @@
 namespace casino::server {
 namespace {
 
-constexpr int kHashIterations = 10000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 
@@ -101,13 +104,30 @@ Ledger::~Ledger() {
 void Ledger::Checkpoints() {
   std::unique_lock<std::mutex> lock(checkpointMutex_);
   while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stopping_; })) {
+    if (logPages_ == 0) continue;
     lock.unlock();
     {
       Use c(*this);
-      if (c) sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      if (c) {
+        // Most of the log is copied while writers go on; the rest, and the emptying, between
+        // two commits.
+        sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        std::lock_guard<std::mutex> write(writeMutex_);
+        Checkpoint(*c);
+      }
     }
     lock.lock();
   }
+}
+
+// Copies the whole log into the database and empties it; called with writeMutex_ held, so no
+// writer of this process waits behind it. A reader of another process that holds the log back
+// is waited for only briefly: the next checkpoint tries again.
+void Ledger::Checkpoint(Conn& c) {
+  sqlite3_busy_timeout(c.db, 200);
+  if (sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+    logPages_ = 0;
+  sqlite3_busy_timeout(c.db, 10000);
 }
 
 Ledger::Conn* Ledger::Acquire() {
@@ -129,6 +149,15 @@ Ledger::Conn* Ledger::Acquire() {
   c->Exec("PRAGMA foreign_keys=ON");
   c->Exec(fullSync_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
   c->Exec("PRAGMA wal_autocheckpoint=0");
+  c->Exec("PRAGMA journal_size_limit=4194304");
+  // After each commit: how many pages the log holds now.
+  sqlite3_wal_hook(
+      c->db,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<Ledger*>(self)->logPages_ = pages;
+        return SQLITE_OK;
+      },
+      this);
   std::lock_guard<std::mutex> lock(poolMutex_);
   all_.push_back(c);
   return c;
@@ -142,6 +171,15 @@ void Ledger::Release(Conn* c) {
 bool Ledger::Open(const std::string& path, bool fullSync, std::string& error) {
   path_ = path;
   fullSync_ = fullSync;
+  // Balances, names and password hashes: for the server's user alone. The log and its index
+  // take the database's permissions when SQLite makes them; older ones are narrowed too.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "cannot open the ledger " + path;
+    return false;
+  }
+  ::close(fd);
+  for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
   Use c(*this);
   if (!c) {
     error = "cannot open the ledger " + path;
@@ -164,24 +202,24 @@ LedgerResult Ledger::CreateAccount(std::string_view name, std::string_view passw
   if (name.empty() || name.front() == '~') return LedgerResult::Invalid;
   std::string salt(kSaltBytes, '\0');
   RandomBytes(salt.data(), salt.size());
-  std::string hash = Hash(password, salt, kHashIterations);
-  Use c(*this);
-  if (!c) return LedgerResult::Failed;
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  sqlite3_stmt* s = c->Stmt(
-      "INSERT INTO accounts(name, salt, hash, iterations, email, created) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  if (!s) return LedgerResult::Failed;
-  BindText(s, 1, name);
-  BindBlob(s, 2, salt);
-  BindBlob(s, 3, hash);
-  sqlite3_bind_int(s, 4, kHashIterations);
-  BindText(s, 5, email);
-  sqlite3_bind_int64(s, 6, Now());
-  int rc = sqlite3_step(s);
-  if (rc == SQLITE_CONSTRAINT) return LedgerResult::Exists;
-  if (rc != SQLITE_DONE) return LedgerResult::Failed;
-  if (id) *id = sqlite3_last_insert_rowid(c->db);
-  return LedgerResult::Ok;
+  int rounds = passwordRounds_;
+  std::string hash = Hash(password, salt, rounds);
+  return Write([&](Conn& c) {
+    sqlite3_stmt* s = c.Stmt(
+        "INSERT INTO accounts(name, salt, hash, iterations, email, created) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    if (!s) return LedgerResult::Failed;
+    BindText(s, 1, name);
+    BindBlob(s, 2, salt);
+    BindBlob(s, 3, hash);
+    sqlite3_bind_int(s, 4, rounds);
+    BindText(s, 5, email);
+    sqlite3_bind_int64(s, 6, Now());
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_CONSTRAINT) return LedgerResult::Exists;
+    if (rc != SQLITE_DONE) return LedgerResult::Failed;
+    if (id) *id = sqlite3_last_insert_rowid(c.db);
+    return LedgerResult::Ok;
+  });
 }
 
 LedgerResult Ledger::CheckPassword(std::string_view name, std::string_view password, Account* out) {
@@ -199,7 +237,7 @@ LedgerResult Ledger::CheckPassword(std::string_view name, std::string_view passw
     int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) {
       // Spend the same time as for a real account, so a name cannot be told from a password.
-      Hash(password, std::string(kSaltBytes, '\0'), kHashIterations);
+      Hash(password, std::string(kSaltBytes, '\0'), passwordRounds_);
       return LedgerResult::NoAccount;
     }
     if (rc != SQLITE_ROW) return LedgerResult::Failed;
@@ -212,6 +250,22 @@ LedgerResult Ledger::CheckPassword(std::string_view name, std::string_view passw
   std::string got = Hash(password, salt, iterations);
   if (got.size() != hash.size() || CRYPTO_memcmp(got.data(), hash.data(), got.size()) != 0)
     return LedgerResult::WrongPassword;
+  if (iterations < passwordRounds_) {
+    // A hash of an older, weaker work factor is made again now that the password is known.
+    int rounds = passwordRounds_;
+    RandomBytes(salt.data(), salt.size());
+    std::string stronger = Hash(password, salt, rounds);
+    Write([&](Conn& c) {
+      sqlite3_stmt* s = c.Stmt("UPDATE accounts SET salt = ?2, hash = ?3, iterations = ?4 WHERE id = ?1 AND hash = ?5");
+      if (!s) return LedgerResult::Failed;
+      sqlite3_bind_int64(s, 1, a.id);
+      BindBlob(s, 2, salt);
+      BindBlob(s, 3, stronger);
+      sqlite3_bind_int(s, 4, rounds);
+      BindBlob(s, 5, hash);
+      return sqlite3_step(s) == SQLITE_DONE ? LedgerResult::Ok : LedgerResult::Failed;
+    });
+  }
   if (out) *out = std::move(a);
   return LedgerResult::Ok;
 }
@@ -243,25 +297,23 @@ bool Ledger::Get(long long id, Account* out) {
 }
 
 bool Ledger::SetCardStatus(long long id, int status) {
-  Use c(*this);
-  if (!c) return false;
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  sqlite3_stmt* s = c->Stmt("UPDATE accounts SET card_status = ?2 WHERE id = ?1 AND kind = 0");
-  if (!s) return false;
-  sqlite3_bind_int64(s, 1, id);
-  sqlite3_bind_int(s, 2, status);
-  return sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(c->db) == 1;
+  return Write([&](Conn& c) {
+    sqlite3_stmt* s = c.Stmt("UPDATE accounts SET card_status = ?2 WHERE id = ?1 AND kind = 0");
+    if (!s) return LedgerResult::Failed;
+    sqlite3_bind_int64(s, 1, id);
+    sqlite3_bind_int(s, 2, status);
+    return sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(c.db) == 1 ? LedgerResult::Ok : LedgerResult::NoAccount;
+  }) == LedgerResult::Ok;
 }
 
 bool Ledger::SetPayout(long long id, std::string_view payout) {
-  Use c(*this);
-  if (!c) return false;
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  sqlite3_stmt* s = c->Stmt("UPDATE accounts SET payout = ?2 WHERE id = ?1 AND kind = 0");
-  if (!s) return false;
-  sqlite3_bind_int64(s, 1, id);
-  BindText(s, 2, payout);
-  return sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(c->db) == 1;
+  return Write([&](Conn& c) {
+    sqlite3_stmt* s = c.Stmt("UPDATE accounts SET payout = ?2 WHERE id = ?1 AND kind = 0");
+    if (!s) return LedgerResult::Failed;
+    sqlite3_bind_int64(s, 1, id);
+    BindText(s, 2, payout);
+    return sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(c.db) == 1 ? LedgerResult::Ok : LedgerResult::NoAccount;
+  }) == LedgerResult::Ok;
 }
 
 // One entry and both balances, inside the caller's transaction.
@@ -299,55 +351,85 @@ LedgerResult Ledger::MoveLocked(Conn& c, long long from, long long to, long long
   return LedgerResult::Ok;
 }
 
+LedgerResult Ledger::Write(const std::function<LedgerResult(Conn&)>& work) {
+  Job job{&work};
+  std::unique_lock<std::mutex> lock(queueMutex_);
+  queue_.push_back(&job);
+  while (!job.done) {
+    if (writing_) {
+      queueDone_.wait(lock);
+      continue;
+    }
+    // This caller commits for everyone waiting now, itself included.
+    writing_ = true;
+    std::vector<Job*> batch;
+    batch.swap(queue_);
+    lock.unlock();
+    WriteBatch(batch);
+    lock.lock();
+    for (Job* j : batch) j->done = true;
+    writing_ = false;
+    queueDone_.notify_all();
+  }
+  return job.result;
+}
+
+void Ledger::WriteBatch(const std::vector<Job*>& batch) {
+  for (Job* j : batch) j->result = LedgerResult::Failed;
+  Use c(*this);
+  if (!c) return;
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  if (!c->Exec("BEGIN IMMEDIATE")) return;
+  bool one = batch.size() == 1;
+  bool any = false;
+  for (Job* j : batch) {
+    // A caller whose work fails takes back its own changes only.
+    if (!one && !c->Exec("SAVEPOINT step")) continue;
+    j->result = (*j->work)(*c);
+    if (!one) {
+      if (j->result != LedgerResult::Ok) c->Exec("ROLLBACK TO step");
+      c->Exec("RELEASE step");
+    }
+    any = any || j->result == LedgerResult::Ok;
+  }
+  if (!any || !c->Exec("COMMIT")) {
+    c->Exec("ROLLBACK");
+    for (Job* j : batch)
+      if (j->result == LedgerResult::Ok) j->result = LedgerResult::Failed;
+    return;
+  }
+  if (logPages_ > kLogPages) Checkpoint(*c);
+}
+
 LedgerResult Ledger::Transfer(long long from, long long to, long long amount, std::string_view kind,
                               std::string_view note, long long* movementId) {
-  Use c(*this);
-  if (!c) return LedgerResult::Failed;
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  if (!c->Exec("BEGIN IMMEDIATE")) return LedgerResult::Failed;
-  LedgerResult r = MoveLocked(*c, from, to, amount, kind, note, movementId);
-  if (r != LedgerResult::Ok || !c->Exec("COMMIT")) {
-    c->Exec("ROLLBACK");
-    return r == LedgerResult::Ok ? LedgerResult::Failed : r;
-  }
-  return r;
+  return Write([&](Conn& c) { return MoveLocked(c, from, to, amount, kind, note, movementId); });
 }
 
 LedgerResult Ledger::Settle(long long player, long long stake, long long win, std::string_view game,
                             std::string_view note, long long* balance, long long* roundId) {
   if (stake < 0 || win < 0) return LedgerResult::Invalid;
-  Use c(*this);
-  if (!c) return LedgerResult::Failed;
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  if (!c->Exec("BEGIN IMMEDIATE")) return LedgerResult::Failed;
-  LedgerResult r = LedgerResult::Ok;
-  long long first = 0, second = 0;
-  if (stake > 0) r = MoveLocked(*c, player, kHouse, stake, game, note, &first);
-  if (r == LedgerResult::Ok && win > 0) r = MoveLocked(*c, kHouse, player, win, game, note, &second);
-  Account a;
-  if (r == LedgerResult::Ok) {
-    sqlite3_stmt* s = c->Stmt("SELECT balance FROM accounts WHERE id = ?1 AND kind = 0");
+  return Write([&](Conn& c) {
+    LedgerResult r = LedgerResult::Ok;
+    long long first = 0, second = 0;
+    if (stake > 0) r = MoveLocked(c, player, kHouse, stake, game, note, &first);
+    if (r == LedgerResult::Ok && win > 0) r = MoveLocked(c, kHouse, player, win, game, note, &second);
+    if (r != LedgerResult::Ok) return r;
+    sqlite3_stmt* s = c.Stmt("SELECT balance FROM accounts WHERE id = ?1 AND kind = 0");
     sqlite3_bind_int64(s, 1, player);
-    if (sqlite3_step(s) == SQLITE_ROW) a.balance = sqlite3_column_int64(s, 0);
-    else r = LedgerResult::NoAccount;
+    if (sqlite3_step(s) != SQLITE_ROW) r = LedgerResult::NoAccount;
+    else if (balance) *balance = sqlite3_column_int64(s, 0);
     sqlite3_reset(s);
-  }
-  if (r != LedgerResult::Ok || !c->Exec("COMMIT")) {
-    c->Exec("ROLLBACK");
-    return r == LedgerResult::Ok ? LedgerResult::Failed : r;
-  }
-  if (balance) *balance = a.balance;
-  if (roundId) *roundId = first ? first : second;
-  return r;
+    if (roundId) *roundId = first ? first : second;
+    return r;
+  });
 }
 
 std::vector<Movement> Ledger::Movements(long long account, int limit) {
   std::vector<Movement> out;
   Use c(*this);
   if (!c) return out;
-  sqlite3_stmt* s = c->Stmt(
-      "SELECT id, at, from_id, to_id, amount, kind, note FROM movements WHERE from_id = ?1 OR to_id = ?1 "
-      "ORDER BY id DESC LIMIT ?2");
+  sqlite3_stmt* s = c->Stmt(kRecentMovementsSql);
   if (!s) return out;
   sqlite3_bind_int64(s, 1, account);
   sqlite3_bind_int(s, 2, limit);
@@ -419,17 +501,16 @@ Ledger::Books Ledger::Totals() {
 }
 
 bool Ledger::RecordMessage(std::string_view kind, std::string_view user, bool verified, std::string_view body) {
-  Use c(*this);
-  if (!c) return false;
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  sqlite3_stmt* s = c->Stmt("INSERT INTO messages(at, kind, user, verified, body) VALUES (?1, ?2, ?3, ?4, ?5)");
-  if (!s) return false;
-  sqlite3_bind_int64(s, 1, Now());
-  BindText(s, 2, kind);
-  BindText(s, 3, user);
-  sqlite3_bind_int(s, 4, verified ? 1 : 0);
-  BindText(s, 5, body);
-  return sqlite3_step(s) == SQLITE_DONE;
+  return Write([&](Conn& c) {
+    sqlite3_stmt* s = c.Stmt("INSERT INTO messages(at, kind, user, verified, body) VALUES (?1, ?2, ?3, ?4, ?5)");
+    if (!s) return LedgerResult::Failed;
+    sqlite3_bind_int64(s, 1, Now());
+    BindText(s, 2, kind);
+    BindText(s, 3, user);
+    sqlite3_bind_int(s, 4, verified ? 1 : 0);
+    BindText(s, 5, body);
+    return sqlite3_step(s) == SQLITE_DONE ? LedgerResult::Ok : LedgerResult::Failed;
+  }) == LedgerResult::Ok;
 }
 
 std::string UtcTime(long long seconds) {

@@ -3,7 +3,9 @@
 // writes the entry and both balances, so the balances always equal the sum of the entries and
 // the sum of all balances is 0: the bank account (the world outside: purchases and cash-outs)
 // goes negative by what players brought in. Statements bind every value; none is spliced in.
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -52,10 +54,19 @@ class Ledger {
   Ledger(const Ledger&) = delete;
   Ledger& operator=(const Ledger&) = delete;
 
-  // Opens (or creates) the database. fullSync: every commit reaches the disk before the reply,
-  // not only the operating system, so a power failure loses nothing either (a killed process
-  // loses nothing committed either way).
+  // PBKDF2-SHA256 rounds of new password hashes; a hash of fewer rounds is made again at the
+  // account's next good log-in.
+  static constexpr int kPasswordRounds = 600000;
+  // The write-ahead log is copied into the database and emptied once it holds this many pages
+  // (and whenever the ledger is idle a moment), so it stays near 4 MB whatever is played.
+  static constexpr int kLogPages = 1000;
+
+  // Opens (or creates) the database, readable by this user only. fullSync: every commit reaches
+  // the disk before the reply, not only the operating system, so a power failure loses nothing
+  // either (a killed process loses nothing committed either way).
   bool Open(const std::string& path, bool fullSync, std::string& error);
+  // The work factor of password hashes made from now on (tests lower it).
+  void SetPasswordRounds(int rounds) { passwordRounds_ = rounds > 0 ? rounds : kPasswordRounds; }
 
   LedgerResult CreateAccount(std::string_view name, std::string_view password, std::string_view email,
                              long long* id = nullptr);
@@ -107,15 +118,30 @@ class Ledger {
   LedgerResult MoveLocked(Conn& c, long long from, long long to, long long amount, std::string_view kind,
                           std::string_view note, long long* id);
 
+  // Every write runs here. Callers that wait while a commit is under way join the next one:
+  // each caller's work in a savepoint of its own, one transaction and one commit for them all,
+  // and each caller returns only after that commit.
+  LedgerResult Write(const std::function<LedgerResult(Conn&)>& work);
+  struct Job;
+  void WriteBatch(const std::vector<Job*>& batch);
+
   std::string path_;
   bool fullSync_ = true;
+  int passwordRounds_ = kPasswordRounds;
   std::mutex poolMutex_;
   std::vector<Conn*> pool_;
   std::vector<Conn*> all_;
-  std::mutex writeMutex_;  // one writer at a time inside the process; busy_timeout between processes
+  std::mutex writeMutex_;  // one transaction at a time inside the process; busy_timeout between processes
+  std::mutex queueMutex_;
+  std::condition_variable queueDone_;
+  std::vector<Job*> queue_;
+  bool writing_ = false;
 
-  // The log is copied into the database by a thread of its own, never inside a request.
+  // The log is copied into the database and emptied by a thread of its own while the ledger is
+  // idle, and by the writer whose commit takes it past kLogPages; never by a reader.
   void Checkpoints();
+  void Checkpoint(Conn& c);
+  std::atomic<int> logPages_{0};
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
   bool stopping_ = false;

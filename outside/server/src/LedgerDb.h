@@ -51,7 +51,22 @@ class Ledger::Use {
   Conn* c_;
 };
 
+// One caller's work waiting for the next commit (Ledger::Write).
+struct Ledger::Job {
+  const std::function<LedgerResult(Conn&)>* work;
+  LedgerResult result = LedgerResult::Failed;
+  bool done = false;
+};
+
 namespace ledgerdb {
+
+// An account's newest movements: the newest of those it paid and of those it received, each
+// read backwards along its index, so the cost is the limit's and not the account's history.
+inline constexpr const char* kRecentMovementsSql =
+    "SELECT id, at, from_id, to_id, amount, kind, note FROM ("
+    "SELECT * FROM (SELECT * FROM movements WHERE from_id = ?1 ORDER BY id DESC LIMIT ?2) UNION ALL "
+    "SELECT * FROM (SELECT * FROM movements WHERE to_id = ?1 ORDER BY id DESC LIMIT ?2)) "
+    "ORDER BY id DESC LIMIT ?2";
 
 inline void BindText(sqlite3_stmt* s, int i, std::string_view t) {
   sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);

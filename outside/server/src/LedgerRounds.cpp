@@ -13,51 +13,36 @@ LedgerResult Ledger::RoundStep(long long player, std::string_view game, std::str
                                std::string_view after, long long stake, long long win, std::string_view note,
                                long long* balance) {
   if (stake < 0 || win < 0) return LedgerResult::Invalid;
-  Use c(*this);
-  if (!c) return LedgerResult::Failed;
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  if (!c->Exec("BEGIN IMMEDIATE")) return LedgerResult::Failed;
-  LedgerResult r = LedgerResult::Ok;
-  sqlite3_stmt* s = c->Stmt("SELECT state FROM rounds WHERE account = ?1 AND game = ?2");
-  if (!s) r = LedgerResult::Failed;
-  else {
+  return Write([&](Conn& c) {
+    sqlite3_stmt* s = c.Stmt("SELECT state FROM rounds WHERE account = ?1 AND game = ?2");
+    if (!s) return LedgerResult::Failed;
     sqlite3_bind_int64(s, 1, player);
     BindText(s, 2, game);
     std::string saved = sqlite3_step(s) == SQLITE_ROW ? Column(s, 0) : std::string();
     sqlite3_reset(s);
-    if (saved != before) r = LedgerResult::Conflict;
-  }
-  // The stake first: it must be covered before the cards it pays for are seen.
-  if (r == LedgerResult::Ok && stake > 0) r = MoveLocked(*c, player, kHouse, stake, game, note, nullptr);
-  if (r == LedgerResult::Ok && win > 0) r = MoveLocked(*c, kHouse, player, win, game, note, nullptr);
-  if (r == LedgerResult::Ok) {
-    s = after.empty() ? c->Stmt("DELETE FROM rounds WHERE account = ?1 AND game = ?2")
-                      : c->Stmt("INSERT OR REPLACE INTO rounds(account, game, state, at) VALUES (?1, ?2, ?3, ?4)");
-    if (!s) r = LedgerResult::Failed;
-    else {
-      sqlite3_bind_int64(s, 1, player);
-      BindText(s, 2, game);
-      if (!after.empty()) {
-        BindText(s, 3, after);
-        sqlite3_bind_int64(s, 4, static_cast<long long>(std::time(nullptr)));
-      }
-      if (sqlite3_step(s) != SQLITE_DONE) r = LedgerResult::Failed;
-    }
-  }
-  long long left = 0;
-  if (r == LedgerResult::Ok) {
-    s = c->Stmt("SELECT balance FROM accounts WHERE id = ?1 AND kind = 0");
+    if (saved != before) return LedgerResult::Conflict;
+    // The stake first: it must be covered before the cards it pays for are seen.
+    LedgerResult r = LedgerResult::Ok;
+    if (stake > 0) r = MoveLocked(c, player, kHouse, stake, game, note, nullptr);
+    if (r == LedgerResult::Ok && win > 0) r = MoveLocked(c, kHouse, player, win, game, note, nullptr);
+    if (r != LedgerResult::Ok) return r;
+    s = after.empty() ? c.Stmt("DELETE FROM rounds WHERE account = ?1 AND game = ?2")
+                      : c.Stmt("INSERT OR REPLACE INTO rounds(account, game, state, at) VALUES (?1, ?2, ?3, ?4)");
+    if (!s) return LedgerResult::Failed;
     sqlite3_bind_int64(s, 1, player);
-    if (sqlite3_step(s) == SQLITE_ROW) left = sqlite3_column_int64(s, 0);
-    else r = LedgerResult::NoAccount;
+    BindText(s, 2, game);
+    if (!after.empty()) {
+      BindText(s, 3, after);
+      sqlite3_bind_int64(s, 4, static_cast<long long>(std::time(nullptr)));
+    }
+    if (sqlite3_step(s) != SQLITE_DONE) return LedgerResult::Failed;
+    s = c.Stmt("SELECT balance FROM accounts WHERE id = ?1 AND kind = 0");
+    sqlite3_bind_int64(s, 1, player);
+    if (sqlite3_step(s) != SQLITE_ROW) r = LedgerResult::NoAccount;
+    else if (balance) *balance = sqlite3_column_int64(s, 0);
     sqlite3_reset(s);
-  }
-  if (r != LedgerResult::Ok || !c->Exec("COMMIT")) {
-    c->Exec("ROLLBACK");
-    return r == LedgerResult::Ok ? LedgerResult::Failed : r;
-  }
-  if (balance) *balance = left;
-  return r;
+    return r;
+  });
 }
 
 bool Ledger::SavedRound(long long player, std::string_view game, std::string* state) {

@@ -21,23 +21,6 @@ bool NameValid(std::string_view name) {
   return true;
 }
 
-// A value's own escapes; a "%" without two hex digits behind it stands for itself.
-std::string UnescapeValue(std::string_view v) {
-  std::string out;
-  out.reserve(v.size());
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    int hi, lo;
-    if (v[i] == '%' && i + 2 < v.size() && (hi = Hex(v[i + 1])) >= 0 && (lo = Hex(v[i + 2])) >= 0 &&
-        (hi | lo) != 0) {
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else {
-      out += v[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 const std::string* Query::Get(std::string_view name) const {
@@ -94,7 +77,7 @@ bool DecodeQuery(std::string_view raw, const unsigned char decode[256], Query& o
       error = "bad parameter name";
       return false;
     }
-    std::string value = UnescapeValue(pair.substr(eq + 1));
+    std::string value(pair.substr(eq + 1));
     if (first && name == "request") {
       out.handshake = false;
       out.request = std::move(value);

@@ -21,11 +21,10 @@ struct Query {
 // Longest query text accepted (the client's longest, the contact message, stays far below).
 constexpr std::size_t kMaxQueryLength = 64 * 1024;
 
-// Undoes the escaping, applies the decode table, splits the pairs. Names are letters, digits and
-// dots and are sent once each; each value then has its own "%XX" escapes undone, so that a client
-// that escapes every value before framing (so that a typed "&" or "=" stays in its field) is
-// read right, and one that does not is read the same way for every request. On failure returns
-// false with the reason; `out` is then unspecified.
+// Undoes the escaping once, applies the decode table, splits the pairs. Names are letters, digits
+// and dots and are sent once each; a value is every byte up to the next "&", "%" included (the
+// client writes no escapes of its own inside values, so "100%25" typed is "100%25" read). On
+// failure returns false with the reason; `out` is then unspecified.
 bool DecodeQuery(std::string_view raw, const unsigned char decode[256], Query& out, std::string& error);
 
 // The client's side, for tests and benchmarks: substitution with the encode table, then every

@@ -160,6 +160,7 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   if (!identity::Load(options_.identity, identity_, error)) return false;
   if (!options_.config.empty() && !LoadConfig(options_.config, config_, error)) return false;
   if (!ledger_.Open(options_.db, options_.fullSync, error)) return false;
+  ledger_.SetPasswordRounds(config_.passwordRounds);
   if (!options_.files.empty()) {
     if (!files_.Open(options_.files, options_.signingKey, error)) return false;
     haveFiles_ = true;

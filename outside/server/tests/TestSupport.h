@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +81,11 @@ class TestServer {
   // shoe); a database named in the options is used in place of a new one.
   explicit TestServer(ServerOptions o = {}, std::vector<std::unique_ptr<GameModule>> games = {}) {
     if (o.db.empty()) o.db = dir.path + "/ledger.db";
+    if (o.config.empty()) {
+      // Password hashes of a few rounds, so that log-ins are quick.
+      o.config = dir.path + "/test.conf";
+      std::ofstream(o.config) << "password.rounds = 1000\n";
+    }
     for (auto& g : games) server.AddGame(std::move(g));
     o.identity = InstallDir() + "/identity.dat";
     o.testGame = true;

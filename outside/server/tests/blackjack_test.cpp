@@ -381,26 +381,64 @@ TEST(BlackjackServer, AStepSentAgainAfterALostReplyGetsTheSameReply) {
   EXPECT_EQ(s.Balance("erin"), after) << "paid once";
 }
 
-// A hit or split sent again is told from a new one when the round would now refuse it: the
-// split hand is no longer a pair, the hit hand is no longer the one being played.
-TEST(BlackjackServer, AResentSplitOrHitTheRoundWouldRefuseGetsTheSameReply) {
-  BlackjackServer s({8, 10, 8, 7, 10, 3, 9});
-  ASSERT_TRUE(s.t.started) << s.t.error;
-  std::string conn = s.t.Player("ivy", 5000);
-  s.Black(conn, "deal&iAmount=10");  // 8, 8 against 10 (hole 7)
-  for (const char* step : {"split&iHand=1", "hit&iHand=1"}) {  // 8, 10 and 8, 3; then 8, 10, 9
-    std::string query = "black&sConn=" + conn + "&iStage=" + step;
-    Answer lost = s.t.server.Handle("/casino", Frame(query, s.t.encode()));
-    auto first = Pairs(lost.body);
-    ASSERT_EQ(first["iOk"], "1") << step;
-    long long after = s.Balance("ivy");
-    EXPECT_EQ(s.t.Request(query), first) << step;
-    EXPECT_EQ(s.Balance("ivy"), after) << step;
+// A hit or split identical to the step before is a step of its own: the round refuses it when
+// it cannot be played (the hand went on, no fourth hand), never answering with the earlier cards.
+TEST(BlackjackServer, AHitOrSplitTheRoundNowRefusesIsRefused) {
+  const struct {
+    const char* what;
+    std::vector<int> shoe;
+    std::vector<const char*> played;  // answered steps, the last one then sent again
+    long long balance;                // cents after the refusal
+  } cases[] = {
+      // 8, 8 against 10 (hole 7): split to 8, 10 and 8, 3; the hit busts the first hand.
+      {"hit of a hand that went on", {8, 10, 8, 7, 10, 3, 9}, {"split&iHand=1", "hit&iHand=1"}, 3000},
+      // Eights again and again: a third split would make a fourth hand.
+      {"split to a fourth hand", {8, 10, 21, 7, 34, 3, 47, 4}, {"split&iHand=1", "split&iHand=1"}, 2000},
+  };
+  for (const auto& c : cases) {
+    BlackjackServer s(c.shoe);
+    ASSERT_TRUE(s.t.started) << s.t.error;
+    std::string conn = s.t.Player("ivy", 5000);
+    ASSERT_EQ(s.Black(conn, "deal&iAmount=10")["iOk"], "1") << c.what;
+    std::map<std::string, std::string> last;
+    for (const char* step : c.played) ASSERT_EQ((last = s.Black(conn, step))["iOk"], "1") << c.what << ": " << step;
+    auto again = s.Black(conn, c.played.back());
+    EXPECT_EQ(again["iOk"], "0") << c.what;
+    EXPECT_EQ(again.count("iCp1"), 0u) << c.what;
+    EXPECT_EQ(s.Balance("ivy"), c.balance) << c.what;
+    EXPECT_TRUE(s.t.server.ledger().Totals().balanced) << c.what;
   }
-  auto end = s.Black(conn, "stay&iHand=2");  // 11 stands against 17
-  EXPECT_EQ(end["iCd1"], "7");
-  EXPECT_EQ(end["sDbalance"], "0");
-  EXPECT_EQ(s.Balance("ivy"), 3000) << "two bets lost, each once";
+}
+
+// Shuffled before every round: in the first 230 cards of one session some card comes up more
+// often than the six a six-deck shoe holds (a counted shoe never shows that; a reshuffled one
+// fails to only about once in 6,000 runs).
+TEST(BlackjackServer, TheShoeIsShuffledBeforeEveryRound) {
+  BlackjackServer s;
+  ASSERT_TRUE(s.t.started) << s.t.error;
+  std::string conn = s.t.Player("uma", 10000000);
+  std::map<std::string, int> seen;
+  int cards = 0;
+  auto count = [&](const std::map<std::string, std::string>& r) {
+    for (const auto& [name, value] : r)
+      if (name.rfind("iCp", 0) == 0 || name.rfind("iCd", 0) == 0) {
+        ++seen[value];
+        ++cards;
+      }
+  };
+  for (int round = 0; round < 200 && cards < 230; ++round) {
+    auto deal = s.Black(conn, "deal&iAmount=5");
+    ASSERT_EQ(deal["iOk"], "1");
+    count(deal);
+    if (!deal.count("sDbalance")) {
+      auto stay = s.Black(conn, "stay&iHand=1");
+      ASSERT_EQ(stay["iOk"], "1");
+      count(stay);  // the hole card (iCd1 here) and the dealer's draws
+    }
+  }
+  int most = 0;
+  for (const auto& [card, n] : seen) most = std::max(most, n);
+  EXPECT_GT(most, 6);
 }
 
 // The player's blackjack movements, oldest first: "CENTS NOTE" lines.

@@ -1,5 +1,7 @@
 // The ledger: movements, refusals, and the books under many concurrent players.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <random>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "outside/server/src/Ledger.h"
+#include "outside/server/src/LedgerDb.h"
 #include "outside/server/tests/TestSupport.h"
 
 namespace casino::server::test {
@@ -105,6 +108,152 @@ TEST(LedgerBooks, BalanceUnderConcurrentPlayers) {
     ASSERT_TRUE(t.server.ledger().Find("player" + std::to_string(p), &a));
     EXPECT_GE(a.balance, 0);
   }
+}
+
+
+// The ledger's own file read with a connection of the test's.
+struct Peek {
+  sqlite3* db = nullptr;
+  explicit Peek(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~Peek() { sqlite3_close(db); }
+  long long Int(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    long long v = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return v;
+  }
+};
+
+long long FileSize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+}
+
+// Four players play without a pause while statements are read: the write-ahead log is emptied
+// as it passes its bound, instead of growing with every round.
+TEST(LedgerFiles, TheLogStaysUnderItsBoundWhilePlayersPlay) {
+  TempDir d;
+  Ledger l;
+  std::string error;
+  ASSERT_TRUE(l.Open(d.path + "/l.db", false, error)) << error;
+  l.SetPasswordRounds(1000);
+  constexpr int kPlayers = 4, kRounds = 600;
+  // The bound and what one commit of every player at once may add beyond it.
+  const long long bound = 2LL * Ledger::kLogPages * (4096 + 24);
+  std::atomic<long long> largest{0};
+  std::vector<std::thread> players;
+  for (int p = 0; p < kPlayers; ++p) {
+    players.emplace_back([&, p] {
+      long long id = 0;
+      l.CreateAccount("player" + std::to_string(p), "secret1", "", &id);
+      l.Transfer(Ledger::kBank, id, 100000000, "buy", "");
+      for (int i = 0; i < kRounds; ++i) {
+        long long balance = 0, round = 0;
+        l.Settle(id, 100 + i, i % 2 ? 200 + 2 * i : 0, "flip", "a round of the test", &balance, &round);
+        if (i % 10 == 0) l.Movements(id, 20);
+        if (i % 50 == 0) {
+          long long size = FileSize(d.path + "/l.db-wal");
+          for (long long seen = largest; size > seen && !largest.compare_exchange_weak(seen, size);) {
+          }
+        }
+      }
+    });
+  }
+  for (auto& th : players) th.join();
+  EXPECT_GT(largest.load(), 0) << "the log was in use";
+  EXPECT_LT(largest.load(), bound);
+  EXPECT_LT(FileSize(d.path + "/l.db-wal"), bound);
+  EXPECT_TRUE(l.Totals().balanced);
+}
+
+TEST(LedgerFiles, AreForTheServersUserOnly) {
+  TempDir d;
+  std::string path = d.path + "/l.db";
+  {
+    // A ledger made before, readable by everyone.
+    Ledger l;
+    std::string error;
+    ASSERT_TRUE(l.Open(path, false, error)) << error;
+  }
+  ::chmod(path.c_str(), 0644);
+  mode_t old = ::umask(022);
+  Ledger l;
+  std::string error;
+  bool opened = l.Open(path, false, error);
+  ::umask(old);
+  ASSERT_TRUE(opened) << error;
+  l.SetPasswordRounds(1000);
+  ASSERT_EQ(l.CreateAccount("alice", "secret1", ""), LedgerResult::Ok);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((path + suffix).c_str(), &st), 0) << suffix;
+    EXPECT_EQ(st.st_mode & 077, 0u) << "l.db" << suffix;
+  }
+}
+
+// Twenty movements of a player with a long history cost what they cost with a short one: the
+// statement's query steps as often for both.
+TEST(LedgerBooks, AStatementCostsTheSameWhateverTheHistory) {
+  TempDir d;
+  Ledger l;
+  std::string error;
+  ASSERT_TRUE(l.Open(d.path + "/l.db", false, error)) << error;
+  l.SetPasswordRounds(1000);
+  long long fresh = 0, old = 0;
+  ASSERT_EQ(l.CreateAccount("fresh", "secret1", "", &fresh), LedgerResult::Ok);
+  ASSERT_EQ(l.CreateAccount("old", "secret1", "", &old), LedgerResult::Ok);
+  auto play = [&](long long id, int n) {
+    for (int i = 0; i < n; ++i) {
+      l.Transfer(Ledger::kBank, id, 100, "buy", "");
+      l.Transfer(id, Ledger::kHouse, 50, "flip", "");
+    }
+  };
+  play(fresh, 20);
+  play(old, 2000);
+  Peek peek(d.path + "/l.db");
+  auto steps = [&](long long id) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(peek.db, ledgerdb::kRecentMovementsSql, -1, &s, nullptr);
+    sqlite3_bind_int64(s, 1, id);
+    sqlite3_bind_int(s, 2, 20);
+    int rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) ++rows;
+    EXPECT_EQ(rows, 20);
+    long long vm = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 0);
+    sqlite3_finalize(s);
+    return vm;
+  };
+  long long few = steps(fresh), many = steps(old);
+  EXPECT_LT(many, few + few / 2) << few << " steps for 40 movements, " << many << " for 4000";
+  auto moves = l.Movements(old, 20);
+  ASSERT_EQ(moves.size(), 20u);
+  EXPECT_EQ(moves.front().kind, "flip") << "newest first";
+  EXPECT_GT(moves.front().id, moves.back().id);
+}
+
+// New hashes take the standard work factor; a hash of fewer rounds is made again at the next
+// good log-in, and a wrong password changes nothing.
+TEST(LedgerBooks, PasswordHashesAreStrongAndOldOnesUpgradedAtLogIn) {
+  TempDir d;
+  std::string path = d.path + "/l.db";
+  Ledger l;
+  std::string error;
+  ASSERT_TRUE(l.Open(path, false, error)) << error;
+  ASSERT_EQ(l.CreateAccount("strong", "secret1", ""), LedgerResult::Ok);
+  Peek peek(path);
+  EXPECT_GE(peek.Int("SELECT iterations FROM accounts WHERE name = 'strong'"), 600000);
+
+  l.SetPasswordRounds(1000);
+  ASSERT_EQ(l.CreateAccount("weak", "secret1", ""), LedgerResult::Ok);
+  l.SetPasswordRounds(3000);
+  EXPECT_EQ(l.CheckPassword("weak", "wrong11", nullptr), LedgerResult::WrongPassword);
+  EXPECT_EQ(peek.Int("SELECT iterations FROM accounts WHERE name = 'weak'"), 1000);
+  ASSERT_EQ(l.CheckPassword("weak", "secret1", nullptr), LedgerResult::Ok);
+  EXPECT_EQ(peek.Int("SELECT iterations FROM accounts WHERE name = 'weak'"), 3000);
+  EXPECT_EQ(l.CheckPassword("weak", "secret1", nullptr), LedgerResult::Ok);
+  EXPECT_EQ(l.CheckPassword("weak", "wrong11", nullptr), LedgerResult::WrongPassword);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -72,9 +75,12 @@ int PortOf(const std::string& line) {
   return line.rfind(head, 0) == 0 ? std::atoi(line.c_str() + head.size()) : 0;
 }
 
+// The server on a ledger, with password hashes of a few rounds (its configuration beside it).
 std::vector<std::string> ServerArgs(const std::string& db) {
-  return {InstallDir() + "/casino-server", "--db", db, "--identity", InstallDir() + "/identity.dat", "--test-game",
-          "--port", "0"};
+  std::string conf = db + ".conf";
+  std::ofstream(conf) << "password.rounds = 1000\n";
+  return {InstallDir() + "/casino-server", "--db", db, "--identity", InstallDir() + "/identity.dat", "--config", conf,
+          "--test-game", "--port", "0"};
 }
 
 TEST(CrashRecovery, KilledDuringALoadRunLosesNoCommittedRound) {
@@ -85,6 +91,7 @@ TEST(CrashRecovery, KilledDuringALoadRunLosesNoCommittedRound) {
     Ledger l;
     std::string error;
     ASSERT_TRUE(l.Open(db, true, error)) << error;
+    l.SetPasswordRounds(1000);
     for (int p = 0; p < kPlayers; ++p) {
       long long id = 0;
       ASSERT_EQ(l.CreateAccount("load" + std::to_string(p), "secret1", "", &id), LedgerResult::Ok);
@@ -126,7 +133,7 @@ TEST(CrashRecovery, KilledDuringALoadRunLosesNoCommittedRound) {
   for (int i = 0; i < 1000; ++i) {
     {
       std::lock_guard<std::mutex> lock(m);
-      if (acknowledged.size() >= 300) break;
+      if (acknowledged.size() >= 1500) break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -134,6 +141,10 @@ TEST(CrashRecovery, KilledDuringALoadRunLosesNoCommittedRound) {
   stop = true;
   for (auto& t : players) t.join();
   ASSERT_GE(acknowledged.size(), 50u) << "the load run hardly ran";
+  // What the restart reads again is a log within its bound, not every round since the start.
+  struct stat log {};
+  ASSERT_EQ(::stat((db + "-wal").c_str(), &log), 0);
+  EXPECT_LT(log.st_size, 2LL * Ledger::kLogPages * (4096 + 24));
 
   // It starts again on the same books, which balance and hold every round it answered.
   server = std::make_unique<Child>(ServerArgs(db));
@@ -161,6 +172,7 @@ TEST(TestShoe, TheServerDealsTheStackedCardsAndRefusesOthers) {
     Ledger l;
     std::string error;
     ASSERT_TRUE(l.Open(db, false, error)) << error;
+    l.SetPasswordRounds(1000);
     long long id = 0;
     ASSERT_EQ(l.CreateAccount("stack", "secret1", "", &id), LedgerResult::Ok);
     ASSERT_EQ(l.Transfer(Ledger::kBank, id, 5000, "buy", ""), LedgerResult::Ok);

@@ -1,5 +1,6 @@
 // The protocol as the client speaks it: every request's reply, and the refusals.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <thread>
@@ -85,12 +86,38 @@ TEST(Protocol, AccountRequestsGiveTheVariablesTheDialogsRead) {
   EXPECT_EQ(st["iOk"], "1");
   EXPECT_NE(st["sMsg"].find("Balance: $12.50\n"), std::string::npos) << st["sMsg"];
   EXPECT_EQ(raw.find('\r'), std::string::npos) << "line ends are bare line feeds";
+  // One short line per movement (the credit), after the balance.
+  std::string text = st["sMsg"];
+  size_t moves = text.find("movements:\n");
+  ASSERT_NE(moves, std::string::npos) << text;
+  std::string line = text.substr(moves + 11);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << text;
+  EXPECT_LE(line.size(), 32u) << line;
+  EXPECT_NE(line.find("credit  +12.50\n"), std::string::npos) << line;
 
   EXPECT_EQ(t.Request("contact&sMsg=Hello+there, casino&sUsername=alice")["iOk"], "1");
   EXPECT_EQ(t.Request("contact&sMsg=Hi&sUsername=alice&sConn=" + open["sConn"])["iOk"], "1");
   EXPECT_EQ(t.Request("saf&sName=Bob&sEmail=bob@example.org&sToemail=alice@example.org&sSubject=Try it"
                       "&sMsg=Fun&sUsername=alice")["iOk"],
             "1");
+}
+
+// What the player typed is what is kept and checked: a "%" in a value is not an escape.
+TEST(Protocol, TypedPercentSignsStayAsTyped) {
+  TestServer t;
+  ASSERT_TRUE(t.started) << t.error;
+  ASSERT_EQ(t.Request("newuser&sUsername=pat&cPwd=abc%41def&sEmail=")["iOk"], "1");
+  EXPECT_EQ(t.Request("open&sUsername=pat&cPwd=abcAdef&iBtype=-1")["iOk"], "0");
+  EXPECT_EQ(t.Request("open&sUsername=pat&cPwd=abc%41def&iBtype=-1")["iOk"], "1");
+  ASSERT_EQ(t.Request("contact&sMsg=100%25&sUsername=pat")["iOk"], "1");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((t.dir.path + "/ledger.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT body FROM messages", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "100%25");
+  sqlite3_finalize(s);
+  sqlite3_close(db);
 }
 
 TEST(Protocol, RefusalsAreWellFormed) {

@@ -41,13 +41,15 @@ TEST(QueryDecoder, ReadsWhatTheClientFrames) {
   EXPECT_EQ(q.params.front().first, "iId");
 }
 
-TEST(QueryDecoder, ValuesEscapedOneByOneReadBack) {
+TEST(QueryDecoder, ValuesAreUnescapedOnce) {
   Tables t;
-  Query q;
-  std::string error;
-  // A client that escapes each value keeps a typed "&" and "=" inside its field.
-  ASSERT_TRUE(DecodeQuery(EscapeQuery("request=open&cPwd=a%26b%3Dc%25&sUsername=x", t.encode), t.decode, q, error));
-  EXPECT_EQ(*q.Get("cPwd"), "a&b=c%");
+  // What the player typed is what the server reads: the framing's escapes are undone once.
+  for (const char* typed : {"abc%41def", "100%25", "a%26b%3Dc%25", "%", "50%"}) {
+    Query q;
+    std::string error;
+    ASSERT_TRUE(DecodeQuery(Frame(std::string("open&sUsername=x&cPwd=") + typed, t.encode), t.decode, q, error)) << error;
+    EXPECT_EQ(*q.Get("cPwd"), typed);
+  }
 }
 
 TEST(QueryDecoder, EscapingIsTheClients) {
