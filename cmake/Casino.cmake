@@ -44,10 +44,8 @@ function(casino_test name)
 endfunction()
 
 # casino_bench(name SOURCES a.cpp ... [LIBS lib ...]): a Google Benchmark program (not run by the tests).
+# bench/ joins the build only with CASINO_BENCH.
 function(casino_bench name)
-  if(NOT CASINO_BENCH)
-    return()
-  endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_SOURCES})

@@ -114,7 +114,7 @@ int CMainFrame::BackToFlatChooser() {
   return 1;
 }
 
-// The walk-through has no engine here yet: the player stays where they are.
+// This floor carries no walk-through engine: the player stays where they are.
 int CMainFrame::EnterWalkThrough() { return 0; }
 
 void CMainFrame::CloseCurrentChild() {

@@ -1,5 +1,5 @@
 #pragma once
-// The record the chat bridge writes to the chat program's socket for each posted message:
+// The record the chat bridge sends the chat program over its channel for each posted message:
 // message, wParam, lParam and the length of the text, each 4 bytes little-endian, then the
 // text of the atom the message carries (empty for the others).
 #include <cstdint>

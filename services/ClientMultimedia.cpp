@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <strings.h>
 
 #include "outside/identity/CIDObj.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Files.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Time.h"
@@ -129,7 +129,7 @@ bool CClientMultimedia::Choose(int category, const char* title, int* index) {
   int first = -1;
   for (int i = 0; i < m_nMusicCount; ++i) {
     const _tagMusicStruct* m = m_pMusicList[i];
-    if (title && m->title && strcasecmp(m->title, title) == 0) {
+    if (title && m->title && _stricmp(m->title, title) == 0) {
       *index = i;
       return true;
     }

@@ -1,7 +1,6 @@
 #include "services/CustomDlg.h"
 
-#include <strings.h>
-
+#include "platform/base/CodePage.h"
 #include "platform/res/Resources.h"
 #include "platform/ui/Window.h"
 #include "services/IdentityStyle.h"
@@ -171,8 +170,8 @@ HBRUSH CCustomDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   if (kind != CTLCOLOR_STATIC || !wnd) return CDialog::OnCtlColor(dc, wnd, kind);
   char cls[32] = {};
   ::GetClassName(wnd->m_hWnd, cls, sizeof cls);
-  if (strcasecmp(cls, "Edit") == 0) return CDialog::OnCtlColor(dc, wnd, kind);
-  if (strcasecmp(cls, "Button") == 0 && (wnd->GetStyle() & 0xFF) == 7) {
+  if (_stricmp(cls, "Edit") == 0) return CDialog::OnCtlColor(dc, wnd, kind);
+  if (_stricmp(cls, "Button") == 0 && (wnd->GetStyle() & 0xFF) == 7) {
     dc->SetTextColor(0x00FFFF);
     dc->SetBkColor(0x008000);
   } else {
@@ -287,7 +286,7 @@ BOOL CCustomDlg::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
     HWND focus = ::GetFocus();
     char cls[32] = {};
-    if (focus && ::GetClassName(focus, cls, sizeof cls) && strcasecmp(cls, "Button") == 0) {
+    if (focus && ::GetClassName(focus, cls, sizeof cls) && _stricmp(cls, "Button") == 0) {
       ::PostMessage(focus, WM_LBUTTONDOWN, 0, 0);
       ::PostMessage(focus, WM_LBUTTONUP, 0, 0);
       return TRUE;

@@ -1,14 +1,10 @@
 // The library's seams over the platform: the internet session, the clocks, the chat
 // program's channel; the message queue is in Queue.cpp.
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <map>
 #include <mutex>
 
+#include "platform/base/Channel.h"
 #include "platform/base/Paths.h"
-#include "platform/base/Process.h"
 #include "platform/base/Thread.h"
 #include "platform/base/Time.h"
 #include "platform/net/Net.h"
@@ -48,30 +44,14 @@ class Clock final : public IClock {
 };
 
 // The chat program runs from the installation folder (never a program that happens to lie
-// in the current directory) and reads the bridge's messages from a socket given to it as
-// descriptor 3. Atoms are kept here until their message is sent; the text travels with it.
-class SocketChat final : public IChatTransport {
+// in the current directory) and reads the bridge's messages from the platform's channel,
+// its descriptor 3. Atoms are kept here until their message is sent; the text travels with it.
+class ChannelChat final : public IChatTransport {
  public:
-  ~SocketChat() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (process_) CloseHandle(process_);
-  }
-
   DWORD Start() override {
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return 0;
-    platform::base::ProcessOptions options;
-    options.fds.push_back({pair[1], 3});
-    std::string program = platform::base::InstallDir() + "/chat.exe";
-    HANDLE process = platform::base::StartProcess(program, {"--channel", "3"}, options);
-    ::close(pair[1]);
-    if (!process) {
-      ::close(pair[0]);
-      return 0;
-    }
-    fd_ = pair[0];
-    process_ = process;
-    thread_ = DWORD(platform::base::ProcessId(process));
+    std::lock_guard lock(mutex_);
+    if (!channel_.Start(platform::base::InstallDir() + "/chat.exe", {"--channel", "3"}, 3)) return 0;
+    thread_ = DWORD(channel_.ChildId());
     return thread_;
   }
 
@@ -92,7 +72,7 @@ class SocketChat final : public IChatTransport {
 
   BOOL Post(DWORD thread, UINT message, WPARAM wParam, LPARAM lParam) override {
     std::lock_guard lock(mutex_);
-    if (fd_ < 0 || thread != thread_) return FALSE;
+    if (!channel_.IsOpen() || thread != thread_) return FALSE;
     std::string text;
     bool carriesAtom = message == WM_CHAT_CONNECT || message == WM_CHAT_LOGIN || message == WM_CHAT_SEND;
     auto atom = atoms_.end();
@@ -101,10 +81,8 @@ class SocketChat final : public IChatTransport {
       if (atom == atoms_.end()) return FALSE;
       text = atom->second;
     }
-    std::string record = EncodeChatRecord(message, std::uint32_t(wParam), std::int32_t(lParam), text);
     // A full channel fails the post, as a full thread queue does; nothing blocks.
-    ssize_t sent = ::send(fd_, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (sent != ssize_t(record.size())) return FALSE;
+    if (!channel_.Send(EncodeChatRecord(message, std::uint32_t(wParam), std::int32_t(lParam), text))) return FALSE;
     if (atom != atoms_.end()) atoms_.erase(atom);  // the chat program has it now
     return TRUE;
   }
@@ -113,8 +91,7 @@ class SocketChat final : public IChatTransport {
 
  private:
   std::mutex mutex_;
-  int fd_ = -1;
-  HANDLE process_ = nullptr;
+  platform::base::ChildChannel channel_;
   DWORD thread_ = 0;
   unsigned next_ = 0;
   std::map<WORD, std::string> atoms_;
@@ -129,6 +106,6 @@ IClock& PlatformClock() {
   return clock;
 }
 
-std::unique_ptr<IChatTransport> NewPlatformChatTransport() { return std::make_unique<SocketChat>(); }
+std::unique_ptr<IChatTransport> NewPlatformChatTransport() { return std::make_unique<ChannelChat>(); }
 
 }  // namespace tavrin

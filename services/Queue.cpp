@@ -6,17 +6,12 @@
 #include <set>
 
 #include "platform/base/Thread.h"
-#include "services/Seams.h"
-
-#if TAVRIN_HAVE_UI
 #include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
-#endif
+#include "services/Seams.h"
 
 namespace tavrin {
 namespace {
-
-#if TAVRIN_HAVE_UI
 
 class WindowQueue final : public IMessageQueue {
  public:
@@ -80,32 +75,6 @@ class WindowQueue final : public IMessageQueue {
   std::condition_variable wake_;
   std::multiset<DWORD> pumping_;
 };
-
-#else
-
-// Without the window layer there are no windows and nothing to dispatch: the pump only
-// waits for the worker.
-class WindowQueue final : public IMessageQueue {
- public:
-  BOOL Post(HWND, UINT, WPARAM, LPARAM) override { return FALSE; }
-  BOOL IsWindow(HWND) override { return FALSE; }
-  void* BeginBusy() override { return nullptr; }
-  void EndBusy(void*) override {}
-  void PumpUntil(const std::function<bool()>& done) override {
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, done);
-  }
-  void Wake() override {
-    { std::lock_guard lock(mutex_); }
-    wake_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable wake_;
-};
-
-#endif
 
 }  // namespace
 

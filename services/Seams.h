@@ -81,7 +81,7 @@ class IChatTransport {
   virtual void Sleep(DWORD milliseconds) = 0;
 };
 
-// The platform's transport: "chat.exe" of the installation folder over a local socket.
+// The platform's transport: "chat.exe" of the installation folder over the platform's child channel.
 TAVRIN_API std::unique_ptr<IChatTransport> NewPlatformChatTransport();
 
 }  // namespace tavrin

@@ -1,5 +1,5 @@
-# The second part of the library: sound and music, pictures, bitmap buttons, skinned dialogs,
-# the message box and the table widgets.
+# Sound and music, pictures, bitmap buttons, skinned dialogs, the message box and the table
+# widgets.
 target_sources(Tavrin PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BmpFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MusicFile.cpp
@@ -16,9 +16,6 @@ target_sources(Tavrin PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClientStack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientAnim.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IdentityStyle.cpp)
-# The skinned dialogs need the dialog manager and the standard controls.
-if(EXISTS "${PROJECT_SOURCE_DIR}/platform/controls/CMakeLists.txt")
-  target_sources(Tavrin PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/CustomDlg.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MsgBox.cpp)
-endif()
+target_sources(Tavrin PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CustomDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MsgBox.cpp)

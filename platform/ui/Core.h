@@ -239,7 +239,7 @@ void FocusLost(Window* dying);
 void KillTimersOf(HWND hwnd);
 bool NextTimerDue(DWORD* due);
 
-// Modal loops (Modal.cpp).
+// Modal loops (Wnd.cpp).
 void CancelModes();  // WM_CANCELMODE to the capture and focus, and capture released
 
 // The presenter (platform/screen). Called by the UI thread.
