@@ -61,6 +61,9 @@ void Notify(HWND control, int code);
 
 int TextWidth(HDC dc, std::string_view text);
 int FontHeight(HDC dc);
+// The x of every byte of the text from its start (a character's bytes share its x), and
+// the text's width at the end.
+std::vector<int> CharOffsets(HDC dc, std::string_view text);
 
 // Text laid out in lines: each line is [start, start + length) of the text, followed by
 // `breakLength` bytes of line end (0 at a wrap or at the end).

@@ -215,6 +215,31 @@ int TextWidth(HDC dc, std::string_view text) {
   return s.cx;
 }
 
+std::vector<int> CharOffsets(HDC dc, std::string_view text) {
+  std::vector<int> xs(text.size() + 1, 0);
+  const unsigned cp = GetCodePage();
+  std::vector<std::size_t> starts;  // of each character
+  for (std::size_t i = 0; i < text.size();) {
+    starts.push_back(i);
+    std::size_t next = NextChar(cp, text, i);
+    i = next <= i ? i + 1 : std::min(next, text.size());
+  }
+  std::shared_ptr<const gfx::Font> font;
+  if (gfx::Dc* d = gfx::DcFromHandle(dc)) font = d->GetFont();
+  // One decoding for the whole text when it gives one code point a character; the
+  // advances of characters add up.
+  const std::u32string points = font ? gfx::DecodeText(text) : std::u32string();
+  const bool direct = font && points.size() == starts.size();
+  int x = 0;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::size_t a = starts[k], b = k + 1 < starts.size() ? starts[k + 1] : text.size();
+    for (std::size_t i = a; i < b; ++i) xs[i] = x;
+    x += direct ? font->GlyphOf(points[k], true).advance : TextWidth(dc, text.substr(a, b - a));
+  }
+  xs[text.size()] = x;
+  return xs;
+}
+
 int FontHeight(HDC dc) {
   if (gfx::Dc* d = gfx::DcFromHandle(dc))
     if (auto f = d->GetFont()) return f->Height();
@@ -236,20 +261,23 @@ std::vector<Line> LayoutText(HDC dc, std::string_view text, int width, bool wrap
     if (end < n) breakLength = (text[std::size_t(end)] == '\r' && end + 1 < n && text[std::size_t(end) + 1] == '\n') ? 2 : 1;
     int at = start;
     if (wrap && width > 0) {
-      while (TextWidth(dc, text.substr(std::size_t(at), std::size_t(end - at))) > width) {
+      const std::string_view piece = text.substr(std::size_t(start), std::size_t(end - start));
+      const std::vector<int> xs = CharOffsets(dc, piece);
+      auto x = [&](int i) { return xs[std::size_t(i - start)]; };
+      while (x(end) - x(at) > width) {
         // The longest piece that fits, cut after its last blank if it has one.
         int fit = at, lastBlank = -1;
         for (int i = at; i < end;) {
           int next = int(NextChar(cp, text, std::size_t(i)));
-          if (next <= i) next = i + 1;
-          if (TextWidth(dc, text.substr(std::size_t(at), std::size_t(next - at))) > width) break;
+          if (next <= i || next > end) next = i + 1;
+          if (x(next) - x(at) > width) break;
           if (text[std::size_t(i)] == ' ' || text[std::size_t(i)] == '\t') lastBlank = next;
           fit = next;
           i = next;
         }
         int cut = lastBlank > at ? lastBlank : fit;
         if (cut <= at) cut = int(NextChar(cp, text, std::size_t(at)));  // one character at least
-        if (cut <= at) cut = at + 1;
+        if (cut <= at || cut > end) cut = at + 1;
         lines.push_back({at, cut - at, 0});
         at = cut;
         if (at >= end) break;
@@ -273,13 +301,10 @@ std::vector<Line> LayoutText(HDC dc, std::string_view text, int width, bool wrap
 }
 
 int LineOfChar(const std::vector<Line>& lines, int at) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Line& l = lines[i];
-    if (at < l.start + l.length + l.breakLength) return int(i);
-    if (i + 1 == lines.size()) return int(i);
-    if (at < lines[i + 1].start) return int(i);
-  }
-  return 0;
+  // The last line that starts at or before the character (a binary search: long texts
+  // are asked for every character).
+  auto after = std::upper_bound(lines.begin(), lines.end(), at, [](int a, const Line& l) { return a < l.start; });
+  return after == lines.begin() ? 0 : int(after - lines.begin()) - 1;
 }
 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {

@@ -11,8 +11,14 @@
 namespace platform::controls::detail {
 namespace {
 
+// The room the rich edit leaves between its client edge and its text.
+constexpr int kInsetX = 2, kInsetTop = 1;
+
 class RichEdit : public Control {
  public:
+  struct Bars {
+    bool v = false, h = false;
+  };
   std::string text;
   HFONT ownFont = nullptr;
   CHARFORMAT format;
@@ -26,6 +32,53 @@ class RichEdit : public Control {
   int limit = 32767;
   DWORD eventMask = 0;
   int selStart = 0, selEnd = 0;
+  // The layout, kept until the text, the font or the width changes: callers ask for
+  // every character's position.
+  struct Layout {
+    unsigned version = 0;
+    HFONT font = nullptr;
+    int width = -1;
+    bool wrap = true;
+    std::vector<Line> lines;
+    int height = 1;
+  };
+  // A DC made only when a cache has to be filled.
+  struct LazyDc {
+    const RichEdit& owner;
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    explicit LazyDc(const RichEdit& o) : owner(o) {}
+    LazyDc(const LazyDc&) = delete;
+    operator HDC() {
+      if (!dc) {
+        dc = CreateCompatibleDC(nullptr);
+        old = SelectObject(dc, owner.TextFont());
+      }
+      return dc;
+    }
+    ~LazyDc() {
+      if (!dc) return;
+      SelectObject(dc, old);
+      DeleteDC(dc);
+    }
+  };
+  mutable Layout layout;
+  // The x of every byte of one line (the last asked), from its start, and the line's width
+  // at the end: the widths of characters add up.
+  mutable int xsLine = -1;
+  mutable std::vector<int> xs;
+  mutable struct {
+    unsigned version = 0;
+    HFONT font = nullptr;
+    RECT client{};
+    DWORD style = 0;
+    bool rectSet = false;
+    RECT rect{};
+    bool wrap = true;
+    Bars bars;
+    bool valid = false;
+  } barsCache;
+  unsigned version = 1;  // of the text and the font
 
   RichEdit() {
     format.dwMask = CFM_COLOR | CFM_CHARSET;
@@ -50,31 +103,43 @@ class RichEdit : public Control {
     return r;
   }
 
-  struct Bars {
-    bool v = false, h = false;
-  };
-  RECT TextArea(Bars bars) const {
+  // The client rectangle as WM_SIZE last told it (asked for every character's position).
+  bool sized = false;
+  RECT client{};
+  RECT Client() const {
+    if (sized) return client;
     RECT r;
     GetClientRect(hwnd, &r);
+    return r;
+  }
+  RECT TextArea(Bars bars) const { return TextArea(bars, Client()); }
+  static RECT TextArea(Bars bars, RECT r) {
     if (bars.v) r.right -= kScrollBarSize;
     if (bars.h) r.bottom -= kScrollBarSize;
-    r.left += 1;
+    r.left += kInsetX;
+    r.right = std::max(r.left, r.right - kInsetX);
+    r.top = std::min(r.bottom, r.top + kInsetTop);
     return r;
   }
   // The scroll bars its style asks for, shown only while the text needs them unless
   // ES_DISABLENOSCROLL keeps them (disabled) all the time. Wrapped text never needs the
   // horizontal one.
-  Bars ShownBars() const {
+  Bars ShownBars() const { return ShownBars(Client()); }
+  Bars ShownBars(const RECT& client) const {
     const DWORD style = Style();
     const bool wantV = (style & WS_VSCROLL) != 0, wantH = (style & WS_HSCROLL) != 0;
     const bool keep = (style & ES_DISABLENOSCROLL) != 0;
     Bars bars{wantV && keep, wantH && keep};
     if (keep || (!wantV && !wantH)) return bars;
-    return WithDc([&](HDC dc) {
+    auto& c = barsCache;
+    if (c.valid && c.version == version && c.font == TextFont() && EqualRect(&c.client, &client) && c.style == style &&
+        c.rectSet == rectSet && (!rectSet || EqualRect(&c.rect, &rect)) && c.wrap == wrap)
+      return c.bars;
+    bars = WithDc([&](HDC dc) {
       const int h = std::max(1, FontHeight(dc));
       for (int round = 0; round < 3; ++round) {  // a bar only ever appears: two rounds settle it
-        RECT f = rectSet ? rect : TextArea(bars);
-        auto lines = LayoutText(dc, text, f.right - f.left, wrap);
+        RECT f = rectSet ? rect : TextArea(bars, client);
+        const auto& lines = Laid(dc, f.right - f.left);
         bool needH = false;
         if (!wrap)
           for (const Line& l : lines)
@@ -86,43 +151,64 @@ class RichEdit : public Control {
       }
       return bars;
     });
+    c = {version, TextFont(), client, style, rectSet, rect, wrap, bars, true};
+    return bars;
+  }
+
+  template <class D>
+  const std::vector<Line>& Laid(D&& dc, int width) const {
+    if (layout.version != version || layout.font != TextFont() || layout.width != width || layout.wrap != wrap)     {
+      layout = Layout{version, TextFont(), width, wrap, LayoutText(dc, text, width, wrap), std::max(1, FontHeight(dc))};
+      xsLine = -1;
+    }
+    return layout.lines;
   }
 
   RECT FormatRect() const {
     if (rectSet) return rect;
-    return TextArea(ShownBars());
+    const RECT client = Client();
+    return TextArea(ShownBars(client), client);
   }
 
-  std::vector<Line> Lines(HDC dc) const {
+  const std::vector<Line>& Lines(HDC dc) const {
     RECT f = FormatRect();
-    return LayoutText(dc, text, f.right - f.left, wrap);
+    return Laid(dc, f.right - f.left);
   }
 
-  int LineX(HDC dc, const Line& l) const {
-    RECT f = FormatRect();
-    int w = TextWidth(dc, std::string_view(text).substr(std::size_t(l.start), std::size_t(l.length)));
+  template <class D>
+  const std::vector<int>& XsOf(D&& dc, const std::vector<Line>& lines, int line) const {
+    if (xsLine == line) return xs;
+    const Line& l = lines[std::size_t(line)];
+    xs = CharOffsets(dc, std::string_view(text).substr(std::size_t(l.start), std::size_t(l.length)));
+    xsLine = line;
+    return xs;
+  }
+
+  int LineX(const RECT& f, int width) const {
     int room = f.right - f.left;
     switch (para.wAlignment) {
-      case PFA_CENTER: return std::max(0, (room - w) / 2);
-      case PFA_RIGHT: return std::max(0, room - w);
+      case PFA_CENTER: return std::max(0, (room - width) / 2);
+      case PFA_RIGHT: return std::max(0, room - width);
       default: return 0;
     }
   }
+  int LineX(HDC dc, const Line& l) const {
+    return LineX(FormatRect(), TextWidth(dc, std::string_view(text).substr(std::size_t(l.start), std::size_t(l.length))));
+  }
 
-  POINT PosOf(HDC dc, int at) const {
-    RECT f = FormatRect();
-    auto lines = Lines(dc);
+  POINT PosOf(int at) const {
+    const RECT f = FormatRect();
+    LazyDc dc(*this);
+    const auto& lines = Laid(dc, f.right - f.left);
     int line = LineOfChar(lines, at);
     const Line& l = lines[std::size_t(line)];
     int col = std::clamp(at - l.start, 0, l.length);
-    int h = FontHeight(dc);
+    const int h = layout.height;
     // The end of a line that ends in a line break is where the next character would be.
-    if (at > l.start + l.length && line + 1 < int(lines.size())) {
-      const Line& n = lines[std::size_t(line) + 1];
-      return POINT{f.left + LineX(dc, n), f.top + (line + 1 - firstLine) * h};
-    }
-    return POINT{f.left + LineX(dc, l) + TextWidth(dc, std::string_view(text).substr(std::size_t(l.start), std::size_t(col))),
-                 f.top + (line - firstLine) * h};
+    if (at > l.start + l.length && line + 1 < int(lines.size()))
+      return POINT{f.left + LineX(f, XsOf(dc, lines, line + 1).back()), f.top + (line + 1 - firstLine) * h};
+    const auto& x = XsOf(dc, lines, line);
+    return POINT{f.left + LineX(f, x.back()) + x[std::size_t(col)], f.top + (line - firstLine) * h};
   }
 
   // The character format applies to the whole text: a new font when the face, size or
@@ -147,6 +233,7 @@ class RichEdit : public Control {
   void Rebuild() {
     LOGFONT lf{};
     GetObject(Font(), sizeof lf, &lf);
+    lf.lfWidth = 0;  // a character format has no width: the face's own proportions
     if ((format.dwMask & CFM_FACE) && format.szFaceName[0])
       std::memcpy(lf.lfFaceName, format.szFaceName, std::min(sizeof lf.lfFaceName, sizeof format.szFaceName));
     if ((format.dwMask & CFM_SIZE) && format.yHeight > 0) lf.lfHeight = -LONG((format.yHeight * 96 + 720) / 1440);
@@ -155,6 +242,7 @@ class RichEdit : public Control {
     if ((format.dwMask & CFM_CHARSET) && format.bCharSet != DEFAULT_CHARSET) lf.lfCharSet = format.bCharSet;
     if (ownFont) DeleteObject(ownFont);
     ownFont = CreateFontIndirect(&lf);
+    ++version;
   }
 
   void FillFormat(CHARFORMAT* out) const {
@@ -164,6 +252,8 @@ class RichEdit : public Control {
     GetObject(TextFont(), sizeof lf, &lf);
     if (!(format.dwMask & CFM_FACE)) std::memcpy(out->szFaceName, lf.lfFaceName, sizeof out->szFaceName - 1);
     if (!(format.dwMask & CFM_SIZE)) out->yHeight = (lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight) * 1440 / 96;
+    if (!(format.dwMask & CFM_BOLD) && lf.lfWeight >= FW_BOLD) out->dwEffects |= CFE_BOLD;
+    if (!(format.dwMask & CFM_ITALIC) && lf.lfItalic) out->dwEffects |= CFE_ITALIC;
     if (!(format.dwEffects & CFE_AUTOCOLOR) || !(format.dwMask & CFM_COLOR)) {
     } else {
       out->crTextColor = GetSysColor(COLOR_WINDOWTEXT);
@@ -207,7 +297,7 @@ class RichEdit : public Control {
     SetBkMode(dc, TRANSPARENT);
     COLORREF ink = (format.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
     SetTextColor(dc, enabled ? ink : GreyText());
-    auto lines = LayoutText(dc, text, f.right - f.left, wrap);
+    const auto& lines = Laid(dc, f.right - f.left);
     int h = FontHeight(dc);
     int y = f.top;
     for (std::size_t i = std::size_t(std::max(0, firstLine)); i < lines.size() && y < f.bottom; ++i, y += h) {
@@ -230,17 +320,17 @@ class RichEdit : public Control {
       case WM_PAINT: Paint(); return 0;
       case WM_SETFONT:
         font = reinterpret_cast<HFONT>(wParam);
-        // The font becomes the whole character format's face and size.
+        // The font becomes the whole character format's face, height, weight and
+        // character set; its width is not kept.
         format.dwMask &= ~(CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC);
-        if (ownFont) DeleteObject(ownFont);
-        ownFont = nullptr;
-        if (format.dwMask & CFM_CHARSET && format.bCharSet != DEFAULT_CHARSET) Rebuild();
+        Rebuild();
         if (LOWORD(lParam)) Redraw();
         return 0;
       case WM_GETFONT: return reinterpret_cast<LRESULT>(TextFont());
       case WM_SETTEXT: {
         const char* s = reinterpret_cast<const char*>(lParam);
         text = s ? s : "";
+        ++version;
         firstLine = 0;
         selStart = selEnd = 0;
         DefWindowProc(hwnd, message, wParam, lParam);
@@ -255,7 +345,11 @@ class RichEdit : public Control {
       case WM_SETFOCUS: focused = true; return 0;
       case WM_KILLFOCUS: focused = false; return 0;
       case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
-      case WM_SIZE: Redraw(); return 0;
+      case WM_SIZE:
+        sized = true;
+        client = RECT{0, 0, LOWORD(lParam), HIWORD(lParam)};
+        Redraw();
+        return 0;
       case WM_KEYDOWN:
         switch (wParam) {
           case VK_UP: ScrollTo(firstLine - 1); break;
@@ -313,13 +407,13 @@ class RichEdit : public Control {
       case EM_GETLIMITTEXT: return limit;
       case EM_GETLINECOUNT: return LineCount();
       case EM_LINEINDEX: return WithDc([&](HDC dc) -> LRESULT {
-          auto lines = Lines(dc);
+          const auto& lines = Lines(dc);
           int line = int(wParam) == -1 ? LineOfChar(lines, selEnd) : int(wParam);
           if (line < 0 || line >= int(lines.size())) return -1;
           return lines[std::size_t(line)].start;
         });
       case EM_LINELENGTH: return WithDc([&](HDC dc) -> LRESULT {
-          auto lines = Lines(dc);
+          const auto& lines = Lines(dc);
           int at = int(wParam) == -1 ? selEnd : int(wParam);
           if (at < 0 || at > int(text.size())) return 0;
           return lines[std::size_t(LineOfChar(lines, at))].length;
@@ -339,7 +433,7 @@ class RichEdit : public Control {
           if (richForm) return 0;
           return -1;
         }
-        POINT p = WithDc([&](HDC dc) { return PosOf(dc, at); });
+        POINT p = PosOf(at);
         if (richForm) {
           auto* out = reinterpret_cast<POINTL*>(wParam);
           out->x = p.x;
@@ -414,6 +508,7 @@ class RichEdit : public Control {
         const char* s = reinterpret_cast<const char*>(lParam);
         int a = std::min(selStart, selEnd), b = std::max(selStart, selEnd);
         text.replace(std::size_t(a), std::size_t(b - a), s ? s : "");
+        ++version;
         selStart = selEnd = a + int(s ? std::strlen(s) : 0);
         DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         Redraw();

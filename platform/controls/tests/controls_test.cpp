@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,10 +128,47 @@ TEST_F(Host, RichEditShowsItsScrollBarsOnlyWhenNeeded) {
     RECT client, text;
     pane.GetClientRect(&client);
     pane.GetRect(&text);
-    EXPECT_EQ((client.right - client.left) - (text.right - text.left), 1 + c.lessWidth) << c.what;
-    EXPECT_EQ((client.bottom - client.top) - (text.bottom - text.top), c.lessHeight) << c.what;
+    // The text keeps the rich edit's inset: 2 pixels left and right, 1 at the top.
+    EXPECT_EQ(text.left, 2) << c.what;
+    EXPECT_EQ(text.top, 1) << c.what;
+    EXPECT_EQ((client.right - client.left) - (text.right - text.left), 4 + c.lessWidth) << c.what;
+    EXPECT_EQ((client.bottom - client.top) - (text.bottom - text.top), 1 + c.lessHeight) << c.what;
     pane.DestroyWindow();
   }
+}
+
+// A font given with WM_SETFONT lends its face, height, weight and character set; its width
+// (as a message box's text style has) does not stretch the text.
+TEST_F(Host, RichEditTakesAFontWithoutItsWidth) {
+  CRichEditCtrl pane;
+  ASSERT_TRUE(pane.Create(WS_VISIBLE | ES_MULTILINE | ES_READONLY, CRect(0, 0, 380, 100), &parent, 248));
+  const char* text = "Readable MMMM";
+  pane.SetWindowText(text);
+  HFONT wide = CreateFont(20, 22, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HFONT plain = CreateFont(20, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  pane.SendMessage(WM_SETFONT, WPARAM(wide), TRUE);
+  const long n = long(std::strlen(text));
+  int shown = pane.GetCharPos(n).x - pane.GetCharPos(0).x;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, plain);
+  SIZE want{};
+  GetTextExtentPoint32(dc, text, int(n), &want);
+  SelectObject(dc, wide);
+  SIZE stretched{};
+  GetTextExtentPoint32(dc, text, int(n), &stretched);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ASSERT_GT(stretched.cx, want.cx) << "the width stretches the font where it is kept";
+  EXPECT_EQ(shown, want.cx);
+  CHARFORMAT cf{};
+  cf.cbSize = sizeof cf;
+  pane.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+  EXPECT_STREQ(cf.szFaceName, "Arial");
+  EXPECT_EQ(cf.yHeight, 20 * 1440 / 96);
+  EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
+  pane.DestroyWindow();
+  DeleteObject(wide);
+  DeleteObject(plain);
 }
 
 TEST_F(Host, RichEditReportsLineIndicesAfterWordWrap) {
