@@ -18,33 +18,7 @@ namespace {
 // The module object binds the common pack and the blackjack pack, this one in front.
 CGameModule theApp;
 
-const GameInfo kOmbrelInfo{1,
-                           "Ombrel",
-                           "B",
-                           "iOmbrelMin",
-                           "iOmbrelMax",
-                           false,
-                           "Bitmaps\\Shared\\Toolbar\\",
-                           0x2006B,
-                           kDollarChips,
-                           {0, 0, 800, 600}};
-
 constexpr COLORREF kYellow = RGB(255, 255, 0), kRed = RGB(255, 0, 0);
-
-struct GameButtonDef {
-  int id;
-  int left;
-  const char* picture;
-  char key;
-};
-const GameButtonDef kGameButtons[6] = {
-    {ID_DEAL, 206, "Bitmaps//Games//Ombrel//Deal.bmp", 'D'},
-    {ID_SPLIT, 274, "Bitmaps//Games//Ombrel//Split.bmp", 'P'},
-    {ID_HIT, 342, "Bitmaps//Games//Ombrel//Hit.bmp", 'H'},
-    {ID_STAY, 410, "Bitmaps//Games//Ombrel//Stay.bmp", 'S'},
-    {ID_DOUBLE, 478, "Bitmaps//Games//Ombrel//Double.bmp", 'O'},
-    {ID_INSURANCE, 546, "Bitmaps//Games//Ombrel//Insurance.bmp", 'I'},
-};
 
 std::string Text(UINT id) {
   std::string text;
@@ -73,11 +47,7 @@ class StepReply : public Reply {
 
 }  // namespace
 
-COmbrelCtrl::COmbrelCtrl()
-    : CGameCtrl(kOmbrelInfo), m_Line(46, [] {
-        static CRect line(0, 530, 800, 25);  // x, y, width, height
-        return &line;
-      }()) {
+COmbrelCtrl::COmbrelCtrl() : CGameCtrl(kOmbrelDefinition), m_Dealer(kOmbrelHands), m_PlayerHand(kOmbrelHands) {
   m_PlayerHand.m_fnTotal = m_Dealer.m_fnTotal = [](const std::vector<CCardObject>& hand) {
     Cards cards;
     bool faceUp = false;
@@ -95,23 +65,9 @@ COmbrelCtrl::COmbrelCtrl()
 
 COmbrelCtrl::~COmbrelCtrl() { m_round.Stop(10000); }
 
-CDibBitmapButton* COmbrelCtrl::Button(int id) {
-  for (int i = 0; i < 6; ++i)
-    if (kGameButtons[i].id == id) return m_Buttons[i] && m_Buttons[i]->m_hWnd ? m_Buttons[i].get() : nullptr;
-  return nullptr;
-}
-
 int COmbrelCtrl::OnCreateTable() {
-  m_Background.LoadBitmapA("Bitmaps//Games//Ombrel//Ombrel.bmp");
   m_CardBack.LoadBitmapA("Bitmaps\\Shared\\CardBack16.bmp");
-  m_Chips.Create(this, 572, 234, 818, 480, &m_Background);
-  m_Field.Create(this, 368, 228, 426, 300, &m_Background);
-  CreateMessageLine(&m_Line, "Bitmaps\\Shared\\Fonts\\MsgFont.bmp", &m_Background);
-  m_Chips.SetField(&m_Field);
-  m_Field.SetChipsWindow(m_Chips.m_hWnd);
   m_Field.m_fnWarn = [this](const std::string& text) { ShowText(0, kRed, text); };
-  CreateMoneyDisplay(&m_Money, CRect(700, 0, 800, 50), &m_Background);
-  m_Limits.Create(this, 142, 4, 227, 52, &m_Background);
   // The animations' frames are cut from the table at their places: plain copies.
   m_ShuffleAnim.CreateAnimWindow(CRect(300, 80, 500, 210), this, nullptr, 0);
   m_ShuffleAnim.Load("Bitmaps//Shared//ShuffleAnim.bmp", 200);
@@ -124,26 +80,17 @@ int COmbrelCtrl::OnCreateTable() {
   m_ThirdAnim.CreateAnimWindow(CRect(725, 1, 755, 31), this, nullptr, 0);
   m_Dealer.Create(this, 273, 34, 527, 167, &m_Background);
   m_PlayerHand.Create(this, 273, 320, 527, 450, &m_Background);
-  for (int i = 0; i < 6; ++i) {
-    auto b = std::make_unique<CDibBitmapButton>();
-    RECT r{kGameButtons[i].left, 482, kGameButtons[i].left, 482};
-    if (!b->Create("", 0x5000000B, r, this, UINT(kGameButtons[i].id))) continue;
-    b->LoadButton(kGameButtons[i].picture, 15, 0, 0);
-    b->SizeToContent();
-    b->EnableWindow(FALSE);
-    m_Buttons[i] = std::move(b);
-  }
   return 0;
 }
 
 void COmbrelCtrl::PrepareFirstRound() {
   if (!m_pShoe) m_pShoe = std::make_unique<CShoe>(static_cast<ShoeView*>(this));
   m_pShoe->Shuffle();
-  ShowText(10000, kYellow);
+  ShowText(kTextTableOpen, kYellow);
 }
 
 void COmbrelCtrl::PlayShuffleSound() {
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(236, 0, 1);
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundShuffle, 0, 1);
 }
 
 void COmbrelCtrl::StopShuffleSound() {
@@ -178,26 +125,20 @@ void COmbrelCtrl::ClearText() {
 }
 
 void COmbrelCtrl::ApplyEnabled() {
-  for (int i = 0; i < 6; ++i)
-    if (CDibBitmapButton* b = Button(kGameButtons[i].id))
-      b->EnableWindow((m_Game.enabled & ButtonOf(kGameButtons[i].id)) ? TRUE : FALSE);
+  for (const GameButtonDef& d : kOmbrelButtons)
+    if (CDibBitmapButton* b = GameButton(d.id)) b->EnableWindow((m_Game.enabled & ButtonOf(d.id)) ? TRUE : FALSE);
 }
 
 // ---- betting ----------------------------------------------------------------------------------
 
 void COmbrelCtrl::OnBetChanged(WPARAM wParam, LPARAM lParam) {
   if (wParam == 0) {
-    if (m_Field.GetBetState() == 3) {
-      const bool money = int(lParam) > 0;
-      m_Field.SetBetState(money ? 1 : 2);
-      m_Chips.SetPlayMode(money ? 1 : 2);
-      ShowText(10037, kYellow);
-    }
+    if (FixRoundKind(lParam)) ShowText(kTextPressDeal, kYellow);
     const int total = m_Field.GetTotalBet();
     if (total >= 0 && total < m_nTableMin) {
       CString text;
-      text.Format(Text(10007).c_str(), double(m_nTableMin));
-      ShowText(10007, kRed, text.str());
+      text.Format(Text(kTextMinimum).c_str(), double(m_nTableMin));
+      ShowText(kTextMinimum, kRed, text.str());
     } else if (!(m_Game.enabled & kHit) && !m_Game.Running()) {
       m_Game.enabled |= kDeal;
       ApplyEnabled();
@@ -205,9 +146,9 @@ void COmbrelCtrl::OnBetChanged(WPARAM wParam, LPARAM lParam) {
   } else if (wParam == 1 && m_Field.GetSpotAmount(0) == 0) {
     m_Game.enabled &= ~kDeal;
     ApplyEnabled();
-    ShowText(10000, kYellow);
-    m_Field.SetBetState(3);
-    m_Chips.SetPlayMode(0);
+    ShowText(kTextTableOpen, kYellow);
+    m_Field.SetBetState(kBetOpen);
+    m_Chips.SetPlayMode(kPlayNone);
   }
 }
 
@@ -216,7 +157,7 @@ void COmbrelCtrl::ReplayLastBet() {
   const int bet = m_nLastBet;
   if (bet == 0 || m_Game.Running() || m_Chips.IsDragging() || !m_Field.IsWindowEnabled()) return;
   if (m_Field.GetSpotAmount(0) != 0 || (bet > 0 && !m_bConnected)) return;
-  if (m_Chips.GetValue(bet > 0 ? 1 : 2) < std::abs(bet)) return;
+  if (m_Chips.GetValue(bet > 0 ? kPlayMoney : kPlayFree) < std::abs(bet)) return;
   std::unique_ptr<CImageList> image(CChipsWnd::MakeChipImage(std::abs(bet)));
   if (m_Field.PlaceBet(0, image.get(), bet)) m_Chips.TakeChips(bet);
 }
@@ -227,22 +168,23 @@ BOOL COmbrelCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) != DBN_CLICK || !ButtonOf(id)) return CGameCtrl::OnCommand(wParam, lParam);
   // The round keeps the stage of its own step: the stage word of the toolbar is not read.
-  if (CDibBitmapButton* b = Button(id)) b->Deactivate();
+  if (CDibBitmapButton* b = GameButton(id)) b->Deactivate();
   OnGameButton(id);
   return TRUE;
 }
 
 bool COmbrelCtrl::CoverStake(int stake) {
   const int mode = m_Chips.GetPlayMode();
-  if (mode == 2) {
-    if (m_Chips.GetValue(2) < std::abs(stake)) {
+  if (mode == kPlayFree) {
+    if (m_Chips.GetValue(kPlayFree) < std::abs(stake)) {
       m_Chips.SetChipCounts(-1, -1, -1, 25, 0);
       ++m_nRefills;
     }
     return true;
   }
-  if (m_Chips.GetValue(1) < std::abs(stake)) {
-    ShowMessage(CString(Text(10028).c_str()), CString(Text(10014).c_str()), MB_ICONINFORMATION);
+  if (m_Chips.GetValue(kPlayMoney) < std::abs(stake)) {
+    ShowMessage(CString(Text(kTextNotEnoughChips).c_str()), CString(Text(kTextInformation).c_str()),
+                MB_ICONINFORMATION);
     EnableToolbarButton(ID_TOOLBAR_BUY, TRUE);
     return false;
   }
@@ -251,7 +193,7 @@ bool COmbrelCtrl::CoverStake(int stake) {
 
 void COmbrelCtrl::StartStep() {
   auto step = std::make_shared<RoundStep>();
-  step->freeRound = m_Game.playMode == 2;
+  step->freeRound = m_Game.playMode == kPlayFree;
   if (!step->freeRound) {
     CString* conn = g_pNetwork ? g_pNetwork->GetConnID() : nullptr;
     step->query = m_Game.Query(conn ? conn->str() : std::string());
@@ -283,20 +225,19 @@ void COmbrelCtrl::OnGameButton(int id) {
     const int total = m_Field.GetTotalBet();
     const int mode = m_Chips.GetPlayMode();
     m_PlayerHand.m_nRoundBet = total;
-    if (!((mode == 1 && total >= m_nTableMin && total <= m_nTableMax) || (mode == 2 && total != 0)) ||
+    if (!((mode == kPlayMoney && total >= m_nTableMin && total <= m_nTableMax) || (mode == kPlayFree && total != 0)) ||
         !m_Game.StartDeal(total)) {
       m_Game.enabled &= ~kDeal;
       ApplyEnabled();
       return;
     }
-    m_Field.SetBetState(0);
+    m_Field.SetBetState(kBetClosed);
     m_Field.EnableWindow(FALSE);
-    for (int t : {ID_TOOLBAR_BUY, ID_TOOLBAR_CASHOUT, ID_TOOLBAR_EXIT, ID_TOOLBAR_LOGIN, ID_TOOLBAR_CONTACT})
-      EnableToolbarButton(t, FALSE);
+    LockRound();
     ApplyEnabled();
     m_nLastBet = total;
     StartStep();
-    ShowText(10001, kRed);
+    ShowText(kTextDealing, kRed);
     m_PlayerHand.Reset();
     m_Dealer.Reset();
     for (int i = 0; i < 4; ++i) {
@@ -310,7 +251,7 @@ void COmbrelCtrl::OnGameButton(int id) {
     return;
   }
 
-  const bool stayOnly = m_Game.playMode == 1 && m_Game.stayOnly != 0 && id != ID_STAY;
+  const bool stayOnly = m_Game.playMode == kPlayMoney && m_Game.stayOnly != 0 && id != ID_STAY;
   if (!stayOnly) {
     if (id == ID_SPLIT || id == ID_DOUBLE) {
       if (!CoverStake(bet)) return;
@@ -321,8 +262,8 @@ void COmbrelCtrl::OnGameButton(int id) {
       m_Game.enabled &= ~kPlayButtons;
       ApplyEnabled();
       CString question;
-      question.Format(Text(10302).c_str(), std::abs(stake));
-      int answer = ShowMessage(question, CString(Text(10303).c_str()), MB_YESNO | MB_ICONINFORMATION);
+      question.Format(Text(kTextInsureQuestion).c_str(), std::abs(stake));
+      int answer = ShowMessage(question, CString(Text(kTextInsuranceCaption).c_str()), MB_YESNO | MB_ICONINFORMATION);
       m_Game.enabled = before;
       if (answer != IDYES) {
         ApplyEnabled();
@@ -354,7 +295,7 @@ void COmbrelCtrl::OnGameButton(int id) {
       m_PlayerHand.DrawHands();
       break;
     case Stage::Stay:
-      if (g_pMultimedia) g_pMultimedia->PlayResourceSound(268, 0, 0);
+      if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundStay, 0, 0);
       break;
     case Stage::Insure: {
       const int stake = InsuranceStake(bet);
@@ -362,7 +303,7 @@ void COmbrelCtrl::OnGameButton(int id) {
       std::unique_ptr<CImageList> image(CChipsWnd::MakeChipImage(std::abs(stake)));
       m_Field.AddToSpot(0, image.get(), stake, 1);
       m_Chips.TakeChips(stake);
-      m_Field.SetBetState(0);
+      m_Field.SetBetState(kBetClosed);
       break;
     }
     default:
@@ -403,10 +344,10 @@ void COmbrelCtrl::OnGameResult(int status, LPARAM, RoundStep* step) {
   if (status == kResultGood && !m_Game.Running()) return;  // nothing of ours was under way
   if (status == kResultGood) {
     r = m_Game.ApplyReply(StepReply(reply));
-  } else if (status == kResultFree && m_Game.playMode == 2) {
+  } else if (status == kResultFree && m_Game.playMode == kPlayFree) {
     if (!m_pShoe) m_pShoe = std::make_unique<CShoe>(static_cast<ShoeView*>(this));
     r = m_Game.ApplyFree([this] { return m_pShoe->DrawCard(); });
-    if (r.insuranceOffered && g_pMultimedia) g_pMultimedia->PlayResourceSound(272, 0, 1);
+    if (r.insuranceOffered && g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundInsurance, 0, 1);
   } else {
     ErrorPath(status, reply);
     return;
@@ -422,7 +363,7 @@ void COmbrelCtrl::OnGameResult(int status, LPARAM, RoundStep* step) {
     std::unique_ptr<CImageList> image(CChipsWnd::MakeChipImage(std::abs(stake)));
     m_Field.AddToSpot(0, image.get(), stake, 1);
     m_Chips.TakeChips(stake);
-    m_Field.SetBetState(0);
+    m_Field.SetBetState(kBetClosed);
   }
   ShowCards(r);
   m_strLastReply = reply;
@@ -433,15 +374,15 @@ void COmbrelCtrl::OnGameResult(int status, LPARAM, RoundStep* step) {
   ApplyEnabled();
   // The cards are out and the player acts: "Dealing..." (or an offer the player has
   // answered) would no longer be true.
-  if (r.insuranceOffered) ShowText(10300, kRed);
-  else if (m_nLastText == 10001 || m_nLastText == 10300) ClearText();
+  if (r.insuranceOffered) ShowText(kTextInsuranceOffered, kRed);
+  else if (m_nLastText == kTextDealing || m_nLastText == kTextInsuranceOffered) ClearText();
 }
 
 void COmbrelCtrl::ErrorPath(int status, const std::string& reply) {
   ++m_nErrors;
   StepReply values(reply);
-  std::string message = values.Text("sMsg").value_or(Text(10025));
-  ShowMessage(CString(message.c_str()), CString(Text(10016).c_str()), MB_ICONHAND);
+  std::string message = values.Text("sMsg").value_or(Text(kTextBadReply));
+  ShowMessage(CString(message.c_str()), CString(Text(kTextErrorCaption).c_str()), MB_ICONHAND);
   m_Game.Clear();
   ApplyEnabled();
   if (status != kResultNoReply) {
@@ -450,20 +391,15 @@ void COmbrelCtrl::ErrorPath(int status, const std::string& reply) {
   }
   m_bConnected = 0;
   DoLogin(1, 0);
-  m_Field.ClearBets();
-  m_Field.EnableWindow(TRUE);
-  m_Field.SetBetState(3);
-  m_Chips.SetPlayMode(0);
-  EnableToolbarButton(ID_TOOLBAR_BUY, TRUE);
+  OpenBetting();
   // After the log-in again the rack holds the player's balance: it can be cashed out.
-  EnableToolbarButton(ID_TOOLBAR_CASHOUT, m_Chips.GetValue(1) > 0);
-  for (int t : {ID_TOOLBAR_EXIT, ID_TOOLBAR_LOGIN, ID_TOOLBAR_CONTACT}) EnableToolbarButton(t, TRUE);
+  UnlockRound();
   m_PlayerHand.Reset();
   m_PlayerHand.EraseHands();
   m_Dealer.Reset();
   m_Dealer.EraseHands();
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(210, 0, 1);
-  ShowText(10000, kYellow);
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundTableOpen, 0, 1);
+  ShowText(kTextTableOpen, kYellow);
 }
 
 void COmbrelCtrl::SettleRound() {
@@ -477,14 +413,16 @@ void COmbrelCtrl::SettleRound() {
   const int total = m_Field.GetTotalBet();
   const int staked = std::abs(total), sign = total < 0 ? -1 : 1;
   Settlement s;
-  if (m_Game.playMode == 1) {
+  if (m_Game.playMode == kPlayMoney) {
     bool withCents = false;
     StepReply values(m_strLastReply);
     s = SettleReal(m_Game.player, m_Game.dealer, staked, values.Text("sDbalance"), &m_nCentsAccount, &withCents);
     const bool dealerNatural = m_Game.dealer.size() == 2 && GetTotal(m_Game.dealer) == 21;
     if (m_Game.player.IsNatural() && !dealerNatural) {
-      if (g_pMultimedia) g_pMultimedia->PlayResourceSound(269, 0, 0);
-      if (withCents) ShowMessage(CString(Text(10301).c_str()), CString(Text(10014).c_str()), MB_ICONINFORMATION);
+      if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundNatural, 0, 0);
+      if (withCents)
+        ShowMessage(CString(Text(kTextNaturalCents).c_str()), CString(Text(kTextInformation).c_str()),
+                    MB_ICONINFORMATION);
     }
   } else {
     s = SettleFree(m_Game.player, m_Game.dealer, m_Game.stakes, &m_nFreeCents);
@@ -499,19 +437,14 @@ void COmbrelCtrl::SettleRound() {
   AnimationDelay(6000, 1, 0);
   if (!::IsWindow(m_hWnd)) return;
   m_Chips.AddChips(s.payout * sign);
-  m_Field.ClearBets();
-  m_Field.EnableWindow(TRUE);
-  m_Field.SetBetState(3);
-  m_Chips.SetPlayMode(0);
+  OpenBetting();
   int free = 0;
   m_Chips.GetChipCounts(nullptr, nullptr, nullptr, &free);
   if (free == 0) {
     m_Chips.SetChipCounts(-1, -1, -1, 25, 0);
     ++m_nRefills;
   }
-  EnableToolbarButton(ID_TOOLBAR_BUY, TRUE);
-  EnableToolbarButton(ID_TOOLBAR_CASHOUT, m_Chips.GetValue(1) > 0);
-  for (int t : {ID_TOOLBAR_EXIT, ID_TOOLBAR_LOGIN, ID_TOOLBAR_CONTACT}) EnableToolbarButton(t, TRUE);
+  UnlockRound();
   m_PlayerHand.Reset();
   m_PlayerHand.EraseHands();
   m_Dealer.Reset();
@@ -520,8 +453,8 @@ void COmbrelCtrl::SettleRound() {
   ++m_nRounds;
   m_nLastPayout = s.payout;
   m_nLastStaked = staked;
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(210, 0, 1);
-  ShowText(10000, kYellow);
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundTableOpen, 0, 1);
+  ShowText(kTextTableOpen, kYellow);
 }
 
 // ---- messages ---------------------------------------------------------------------------------
@@ -536,23 +469,6 @@ LRESULT COmbrelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_BET_CHANGED:
       OnBetChanged(wParam, lParam);
       return 0;
-    case WM_KEYDOWN: {
-      const bool control = ::GetKeyState(VK_CONTROL) < 0;
-      if (!control && LOWORD(lParam) <= 1 && wParam == VK_SPACE) {
-        ReplayLastBet();
-        return 0;
-      }
-      if (!control && LOWORD(lParam) <= 1) {
-        for (const GameButtonDef& d : kGameButtons) {
-          CDibBitmapButton* b = Button(d.id);
-          if (UINT(d.key) == UINT(wParam) && b && b->IsWindowEnabled()) {
-            PressButton(b, true);
-            return 0;
-          }
-        }
-      }
-      break;
-    }
     case kOmbrelAskDialogs:
       m_dialogs = *reinterpret_cast<const AccountDialogs*>(lParam);
       return 1;
@@ -567,8 +483,8 @@ LRESULT COmbrelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kOmbrelAskState: {
       auto* s = reinterpret_cast<OmbrelState*>(lParam);
       s->enabled = 0;
-      for (const GameButtonDef& d : kGameButtons)
-        if (CDibBitmapButton* b = Button(d.id); b && b->IsWindowEnabled()) s->enabled |= ButtonOf(d.id);
+      for (const GameButtonDef& d : kOmbrelButtons)
+        if (CDibBitmapButton* b = GameButton(d.id); b && b->IsWindowEnabled()) s->enabled |= ButtonOf(d.id);
       auto on = [this](int id) {
         CDibBitmapButton* b = ToolbarButton(id);
         return b && b->IsWindowEnabled();
@@ -602,18 +518,13 @@ LRESULT COmbrelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CGameCtrl::WindowProc(message, wParam, lParam);
 }
 
-void COmbrelCtrl::OnDraw(CDC* dc, const CRect&, const CRect& invalid) {
-  if (!m_Background.Section()) {
-    dc->FillSolidRect(&invalid, RGB(0, 96, 0));
-    return;
+// Space: the last bet again; the letters press the game buttons.
+bool COmbrelCtrl::OnGameKey(UINT key) {
+  if (key == VK_SPACE) {
+    ReplayLastBet();
+    return true;
   }
-  // Through a memory DC: the picture's own coordinates, whichever way its rows are stored.
-  CDC mem;
-  mem.CreateCompatibleDC(dc);
-  HGDIOBJ old = ::SelectObject(mem.GetSafeHdc(), m_Background.Section());
-  m_Background.UsePalette(dc, m_nPaletteMode);
-  dc->BitBlt(invalid.left, invalid.top, invalid.Width(), invalid.Height(), &mem, invalid.left, invalid.top, SRCCOPY);
-  ::SelectObject(mem.GetSafeHdc(), old);
+  return CGameCtrl::OnGameKey(key);
 }
 
 CASINO_CONTROL_CLASS(COmbrelCtrl, kOmbrelProgId, "{4B1E9C20-7A3D-4E58-9F61-2C8D0A7B5E14}", "Ombrel Control");

@@ -5,15 +5,12 @@
 #include <string>
 
 #include "games/blackjack/OmbrelRules.h"
+#include "games/blackjack/OmbrelTable.h"
 #include "games/framework/CardHandWnd.h"
 #include "games/framework/GameCtrl.h"
 #include "games/framework/Shoe.h"
 #include "services/ClientAnim.h"
-#include "services/ClientMessage.h"
-#include "services/ClientMoney.h"
 #include "services/DibBitmap.h"
-
-class CDibBitmapButton;
 
 inline constexpr char kOmbrelProgId[] = "Ombrel.OmbrelCtrlZelq.1";
 
@@ -51,15 +48,17 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
   void OnGameResult(int status, LPARAM lParam, casino::framework::RoundStep* step) override;
   void PrepareFirstRound() override;
 
   void SettleRound();
   void DealCardFlight(int toDealer);
 
+ protected:
+  int OnCreateTable() override;
+  bool OnGameKey(UINT key) override;
+
  private:
-  int OnCreateTable();
   void OnBetChanged(WPARAM wParam, LPARAM lParam);
   void OnGameButton(int id);
   void StartStep();
@@ -70,7 +69,6 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   void ClearText();
   bool CoverStake(int stake);
   void ReplayLastBet();
-  CDibBitmapButton* Button(int id);
 
   // ShoeView
   void ShowShuffle(bool show) override;
@@ -82,13 +80,9 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   casino::blackjack::Round m_Game;
   std::shared_ptr<casino::framework::RoundStep> m_pStep;
   std::unique_ptr<CShoe> m_pShoe;
-  CDibBitmap m_Background;
   CDibBitmap m_CardBack;
   CCardHandWnd m_Dealer;
   CCardHandWnd m_PlayerHand;
-  std::unique_ptr<CDibBitmapButton> m_Buttons[6];
-  CClientMessage m_Line;
-  CClientMoney m_Money;
   CClientAnim m_ShuffleAnim;
   CClientAnim m_ShoeAnim;
   CClientAnim m_ThirdAnim;

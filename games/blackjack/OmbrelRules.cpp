@@ -115,7 +115,7 @@ Settlement SettleFree(const Hands& player, const Cards& dealer, const Stakes& st
   bool centsShown = false;
   Message chosen;
   if (playerNatural && dealerNatural) {
-    chosen = Msg(10010);
+    chosen = Msg(kTextBothNaturals);
     s.payout = bet;
   } else if (playerNatural) {
     s.payout = 2 * bet + bet / 2;
@@ -124,7 +124,7 @@ Settlement SettleFree(const Hands& player, const Cards& dealer, const Stakes& st
       centsShown = true;
     }
   } else if (dealerNatural) {
-    chosen = Msg(10006);
+    chosen = Msg(kTextNoWin);
   } else {
     const int d = GetTotal(dealer);
     for (int i = 0; i < player.Count(); ++i) {
@@ -137,8 +137,8 @@ Settlement SettleFree(const Hands& player, const Cards& dealer, const Stakes& st
   }
   // Insurance is its own bet: 2 to 1 on the dealer's natural, lost otherwise.
   if (dealerNatural) s.payout += 3 * stakes.insurance;
-  if (s.payout > staked) s.message = centsShown ? Msg(10029, s.payout - staked, 50) : Msg(10004, s.payout - staked);
-  else s.message = chosen.id ? chosen : Msg(10006);
+  if (s.payout > staked) s.message = centsShown ? Msg(kTextFreeWinCents, s.payout - staked, 50) : Msg(kTextFreeWin, s.payout - staked);
+  else s.message = chosen.id ? chosen : Msg(kTextNoWin);
   if (*freeCents >= 100) {
     *freeCents -= 100;
     s.payout += 1;
@@ -157,8 +157,8 @@ Settlement SettleReal(const Hands& player, const Cards& dealer, int staked, cons
     *moneyCents += cents;
   }
   if (naturalWithCents) *naturalWithCents = player.IsNatural() && !IsDealerNatural(dealer) && cents != 0;
-  if (s.payout > staked) s.message = cents ? Msg(10030, s.payout - staked, cents) : Msg(10005, s.payout - staked);
-  else s.message = Msg(10006);
+  if (s.payout > staked) s.message = cents ? Msg(kTextWinCents, s.payout - staked, cents) : Msg(kTextWin, s.payout - staked);
+  else s.message = Msg(kTextNoWin);
   if (*moneyCents >= 100) {
     *moneyCents -= 100;
     s.payout += 1;

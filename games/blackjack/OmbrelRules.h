@@ -8,12 +8,7 @@
 #include <string>
 #include <vector>
 
-#define ID_DEAL 1043
-#define ID_SPLIT 1044
-#define ID_HIT 1045
-#define ID_DOUBLE 1046
-#define ID_STAY 1047
-#define ID_INSURANCE 1048
+#include "games/blackjack/OmbrelIds.h"
 
 namespace casino::blackjack {
 

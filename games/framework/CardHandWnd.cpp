@@ -1,17 +1,18 @@
 #include "games/framework/CardHandWnd.h"
 
+#include "games/framework/HalrixIds.h"
 #include "services/ClientMultimedia.h"
 #include "services/Globals.h"
 
 using namespace casino::framework;
 
-CCardHandWnd::CCardHandWnd() { Reset(); }
+CCardHandWnd::CCardHandWnd(const CardHandBuild& build) : m_build(build) { Reset(); }
 
 BOOL CCardHandWnd::Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background) {
   m_CardBack.LoadBitmapA("Bitmaps\\Shared\\CardBack.bmp");
   m_rcWindow = RECT{left, top, right, bottom};
   Reset();
-  return CreateTableWnd(control, m_rcWindow, background, "Card Hand Window");
+  return CreateTableWnd(control, m_rcWindow, background, m_build.caption);
 }
 
 int CCardHandWnd::OnCreate(LPCREATESTRUCT cs) {
@@ -22,7 +23,7 @@ int CCardHandWnd::OnCreate(LPCREATESTRUCT cs) {
 
 void CCardHandWnd::AddCard(const CCardObject& card) {
   m_Hands[size_t(m_nCurrentHand)].push_back(card);
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(239, 0, 1);
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundCard, 0, 1);
 }
 
 void CCardHandWnd::SetCard(int index, const CCardObject& card) {
@@ -74,9 +75,13 @@ void CCardHandWnd::DrawCard(int x, int y, const CCardObject& card) {
   if (card.m_nCard == 0) {
     BlitDib(m_Back, x, y, kCardWidth, kCardHeight, m_CardBack, 0, 0, SRCPAINT);
   } else {
-    BlitDib(m_Back, x, y, kCardWidth, kCardHeight, m_Cards, 0, CardRow(card.m_nCard) * kCardHeight,
+    BlitDib(m_Back, x, y, kCardWidth, kCardHeight, m_Cards, 0, CardRow(card.m_nCard, m_build.numbering) * kCardHeight,
             SRCPAINT);
   }
+}
+
+HandLayout CCardHandWnd::LayOutCards(const RECT& rect, int n) {
+  return LayOutHand(rect, n, m_nHands, m_build.cardTop);
 }
 
 void CCardHandWnd::DrawHands() {
@@ -84,7 +89,7 @@ void CCardHandWnd::DrawHands() {
   std::vector<HandLayout> layouts;
   for (int i = 0; i < m_nHands; ++i) {
     const auto& hand = m_Hands[size_t(i)];
-    layouts.push_back(LayOutHand(m_Rects[size_t(i)], int(hand.size()), m_nHands));
+    layouts.push_back(LayOutCards(m_Rects[size_t(i)], int(hand.size())));
     for (size_t j = 0; j < hand.size(); ++j) DrawCard(layouts.back().cards[j].x, layouts.back().cards[j].y, hand[j]);
   }
   // Frames and totals go on top of the cards, through a device context on the buffer.
@@ -97,7 +102,7 @@ void CCardHandWnd::DrawHands() {
       const auto& hand = m_Hands[size_t(i)];
       if (m_nHands > 1 && i == m_nCurrentHand) {
         CBrush yellow(RGB(255, 255, 0));
-        RECT frame{r.left, r.top, r.right, r.top + 98};
+        RECT frame{r.left, r.top, r.right, r.top + m_build.frameHeight};
         dc.FrameRect(&frame, &yellow);
       }
       if (m_fnTotal && !hand.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 // One side of a card table: one or more hands side by side, each with its total above it.
+// A game gives its numbering and layout in its build; LayOutCards places the cards where a
+// setting cannot say it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +12,7 @@
 
 class CCardHandWnd : public casino::framework::CTableWnd {
  public:
-  CCardHandWnd();
+  explicit CCardHandWnd(const casino::framework::CardHandBuild& build);
 
   BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
   void AddCard(const CCardObject& card);
@@ -26,17 +28,20 @@ class CCardHandWnd : public casino::framework::CTableWnd {
   void EraseHands();
   void Reset();
 
-  // The game's rule for a hand's total text (blackjack: Part of its rules).
+  // The game's rule for a hand's total text (blackjack's totals come from its rules).
   std::function<std::string(const std::vector<CCardObject>&)> m_fnTotal;
   int m_nRoundBet = 0;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
+  // Where the n cards of a hand lie in its rectangle (window coordinates).
+  virtual casino::framework::HandLayout LayOutCards(const RECT& rect, int n);
 
  private:
   void DrawCard(int x, int y, const CCardObject& card);
   void LayOut();
 
+  casino::framework::CardHandBuild m_build;
   std::vector<std::vector<CCardObject>> m_Hands;
   std::vector<RECT> m_Rects;
   int m_nHands = 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "games/framework/GameStartBlock.h"
+#include "games/framework/HalrixIds.h"
 #include "platform/res/Resources.h"
 #include "services/ClientMultimedia.h"
 #include "services/ClientStack.h"
@@ -10,20 +11,11 @@
 
 using namespace casino::framework;
 
-namespace casino::framework {
-const ChipsBuild kBlackjackChips = {
-    {{145, 113}, {103, 155}, {60, 189}, {10, 218}},
-    {"Bitmaps//Shared//Chips//chip1.bmp", "Bitmaps//Shared//Chips//chip5.bmp", "Bitmaps//Shared//Chips//chip10.bmp",
-     "Bitmaps//Shared//Chips//chipFree.bmp"},
-    10,
-    "Ombrel Chips Window"};
-}  // namespace casino::framework
-
 namespace {
 int g_bFirstFreePress = 1;  // once per library: the first press on the free stack explains it
 }
 
-CChipsWnd::CChipsWnd(const ChipsBuild& build) : m_build(build) {}
+CChipsWnd::CChipsWnd(const ChipsBuild& build) : m_build(build), m_Rack(build.values) {}
 
 CChipsWnd::~CChipsWnd() {
   if (m_pDrag) CImageList::EndDrag();
@@ -49,8 +41,8 @@ int CChipsWnd::OnCreate(LPCREATESTRUCT cs) {
 
 HCURSOR CChipsWnd::DragCursor() {
   if (!m_hDragCursor) {
-    HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(180), RT_CURSOR);
-    if (module) m_hDragCursor = ::LoadCursor(module, MAKEINTRESOURCE(180));
+    HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(kCursorChips), RT_CURSOR);
+    if (module) m_hDragCursor = ::LoadCursor(module, MAKEINTRESOURCE(kCursorChips));
   }
   return m_hDragCursor;
 }
@@ -113,7 +105,9 @@ void CChipsWnd::Sync() {
 
 void CChipsWnd::UpdateMoneyDisplay() {
   if (!m_fnMoney || !m_pParent || !::IsWindow(m_pParent->m_hWnd)) return;
-  m_fnMoney(GetValue(1) + (m_pCentsAccount ? *m_pCentsAccount : 0) / 100.0);
+  // A cents build's rack counts cents: the display is given dollars either way.
+  const double rack = IsCentsBuild(m_build.values) ? GetValue(1) / 100.0 : double(GetValue(1));
+  m_fnMoney(rack + (m_pCentsAccount ? *m_pCentsAccount : 0) / 100.0);
 }
 
 void CChipsWnd::AddChips(int amount) {
@@ -220,7 +214,7 @@ void CChipsWnd::OnLButtonDown(UINT, CPoint point) {
     if (m_pParent && ::SendMessage(m_pParent->m_hWnd, WM_CHECK_CONNECTION, 0, 0) == 1) return;
   } else if (g_bFirstFreePress) {
     g_bFirstFreePress = 0;
-    if (m_fnInform) m_fnInform(10011, 10012);
+    if (m_fnInform) m_fnInform(kTextFreeChips, kTextFreeChipsCaption);
     return;
   }
   if (m_Rack.Pick(s, n) == 0) return;
@@ -274,7 +268,7 @@ void CChipsWnd::OnLButtonUp(UINT, CPoint point) {
     m_Rack.Placed();
   } else {
     m_Rack.Return(StackUnder(point, true, nullptr));
-    if (g_pMultimedia) g_pMultimedia->PlayResourceSound(208, 0, 1);
+    if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundChips, 0, 1);
   }
   Sync();
   m_pDrag.reset();

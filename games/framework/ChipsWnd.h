@@ -11,19 +11,9 @@
 
 class CClientStack;
 
-namespace casino::framework {
-struct ChipsBuild {
-  POINT stacks[4];  // $1, $5, $10, free: x and the stack's base in the window
-  const char* files[4];
-  int initialFree;
-  const char* caption;
-};
-extern const ChipsBuild kBlackjackChips;
-}  // namespace casino::framework
-
 class CChipsWnd : public casino::framework::CTableWnd {
  public:
-  explicit CChipsWnd(const casino::framework::ChipsBuild& build = casino::framework::kBlackjackChips);
+  explicit CChipsWnd(const casino::framework::ChipsBuild& build);
   ~CChipsWnd() override;
 
   BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
@@ -34,6 +24,7 @@ class CChipsWnd : public casino::framework::CTableWnd {
   void GetChipCounts(int* ones, int* fives, int* tens, int* free);
   void SetChipCounts(int ones, int fives, int tens, int free, int add);
   int GetValue(int mode) const { return m_Rack.GetValue(mode); }
+  const casino::framework::ChipValues& Values() const { return m_build.values; }
   void SetPlayMode(int mode);
   int GetPlayMode() const { return m_nPlayMode; }
   // 1 hides the drag image while the floor scrolls, 0 shows it again at the cursor.

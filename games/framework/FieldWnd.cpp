@@ -1,8 +1,10 @@
 #include "games/framework/FieldWnd.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "games/framework/GameStartBlock.h"
+#include "games/framework/HalrixIds.h"
 #include "platform/res/Resources.h"
 #include "services/ClientMultimedia.h"
 #include "services/Globals.h"
@@ -30,12 +32,16 @@ bool MakeChipPicture(CDibBitmap& out, int amount) {
 
 }  // namespace casino::framework
 
-CFieldWnd::CFieldWnd(const SpotRecord* table, const char* caption) : m_Model(table), m_strCaption(caption) {
+CFieldWnd::CFieldWnd(const FieldBuild& build) : m_build(build), m_Model(build.spots, build.maxRule) {
   m_Chips.resize(m_Model.Spots().size());
 }
 
 BOOL CFieldWnd::Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background) {
-  return CreateTableWnd(control, RECT{left, top, right, bottom}, background, m_strCaption.c_str()) ? 1 : 0;
+  return CreateTableWnd(control, RECT{left, top, right, bottom}, background, m_build.caption) ? 1 : 0;
+}
+
+LPARAM CFieldWnd::Notice(int spot, int amount) const {
+  return m_build.spotInNotice ? LPARAM(MAKELPARAM(WORD(spot), WORD(short(amount)))) : LPARAM(amount);
 }
 
 RECT CFieldWnd::ChipRect(int spot) const {
@@ -65,11 +71,13 @@ bool CFieldWnd::Draw(int spot, int amount) {
 
 int CFieldWnd::PlaceBet(int spot, void*, int amount) {
   if (spot < 0 || spot >= SpotCount(m_Model.Spots().data())) return 0;
-  PlaceResult check = CheckPlaceBet(m_Model.GetBetState(), m_Model.GetTotalBet(), amount, m_Model.GetMaxBet());
+  const int counted = m_Model.Counted(spot);
+  PlaceResult check = counted == INT_MIN ? CheckAddToSpot(m_Model.GetBetState(), amount)
+                                         : CheckPlaceBet(m_Model.GetBetState(), counted, amount, m_Model.GetMaxBet());
   if (check == PlaceResult::OverMaximum) {
     CString text;
     std::string format;
-    platform::res::LoadText(10008, format);
+    platform::res::LoadText(kTextOverMaximum, format);
     text.Format(format.c_str(), double(m_Model.GetMaxBet()));
     if (m_fnWarn) m_fnWarn(text.str());
     return 0;
@@ -77,8 +85,8 @@ int CFieldWnd::PlaceBet(int spot, void*, int amount) {
   if (check != PlaceResult::Placed) return 0;
   if (!Draw(spot, amount)) return 0;
   m_Model.PlaceBet(spot, amount);
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(208, 0, 1);
-  if (m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, LPARAM(amount));
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundChips, 0, 1);
+  if (m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, Notice(spot, amount));
   return 1;
 }
 
@@ -87,8 +95,8 @@ int CFieldWnd::AddToSpot(int spot, void*, int amount, int silent) {
   if (CheckAddToSpot(m_Model.GetBetState(), amount) != PlaceResult::Placed) return 0;
   if (!Draw(spot, amount)) return 0;
   m_Model.AddToSpot(spot, amount);
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(208, 0, 1);
-  if (!silent && m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, LPARAM(amount));
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundChips, 0, 1);
+  if (!silent && m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, Notice(spot, amount));
   return 1;
 }
 

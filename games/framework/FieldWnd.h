@@ -17,8 +17,7 @@ bool MakeChipPicture(CDibBitmap& out, int amount);
 
 class CFieldWnd : public casino::framework::CTableWnd {
  public:
-  explicit CFieldWnd(const casino::framework::SpotRecord* table = casino::framework::kBlackjackSpots,
-                     const char* caption = "Ombrel Field Window");
+  explicit CFieldWnd(const casino::framework::FieldBuild& build);
 
   BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
   void SetMaxBet(int dollars) { m_Model.SetMaxBet(dollars); }
@@ -45,9 +44,10 @@ class CFieldWnd : public casino::framework::CTableWnd {
   bool Draw(int spot, int amount);
   void DrawSpot(int spot);
   RECT ChipRect(int spot) const;
+  LPARAM Notice(int spot, int amount) const;
 
+  casino::framework::FieldBuild m_build;
   casino::framework::BetField m_Model;
   std::vector<std::unique_ptr<CDibBitmap>> m_Chips;  // the picture each spot shows
-  std::string m_strCaption;
   HWND m_hChips = nullptr;
 };

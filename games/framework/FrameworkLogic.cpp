@@ -183,11 +183,6 @@ ChipLabel ChipLabelFor(int amount) {
 
 // ---- betting field -----------------------------------------------------------------------------
 
-const SpotRecord kBlackjackSpots[2] = {
-    {28, 42, 0, 0, 58, 72, 65281, {0, 0, 0, 0}, 0, nullptr, 0},
-    {-1, -1, -1, -1, -1, -1, 255, {0, 0, 0, 0}, 0, nullptr, -1},
-};
-
 int SpotCount(const SpotRecord* spots) {
   int n = 0;
   while (spots[n].endFlag >= 0) ++n;
@@ -203,22 +198,20 @@ int SpotHitTest(const SpotRecord* spots, int x, int y) {
 }
 
 PlaceResult CheckAddToSpot(int betState, int amount) {
-  if (betState == 0) return PlaceResult::Closed;
-  if (betState == 1 && amount <= 0) return PlaceResult::WrongKind;
-  if (betState == 2 && amount >= 0) return PlaceResult::WrongKind;
+  if (betState == kBetClosed) return PlaceResult::Closed;
+  if (betState == kBetMoney && amount <= 0) return PlaceResult::WrongKind;
+  if (betState == kBetFree && amount >= 0) return PlaceResult::WrongKind;
   return PlaceResult::Placed;
 }
 
-PlaceResult CheckPlaceBet(int betState, int totalBet, int amount, int maxBet) {
+PlaceResult CheckPlaceBet(int betState, int counted, int amount, int maxBet) {
   PlaceResult kind = CheckAddToSpot(betState, amount);
   if (kind != PlaceResult::Placed) return kind;
-  if (amount > 0 && std::abs(totalBet) + amount > maxBet) return PlaceResult::OverMaximum;
+  if (amount > 0 && std::abs(counted) + amount > maxBet) return PlaceResult::OverMaximum;
   return PlaceResult::Placed;
 }
 
 // ---- limits plaque -----------------------------------------------------------------------------
-
-const LimitsBuild kBlackjackLimits = {{0, 0, 67, 46}, {60, 20}, {56, 31}};
 
 std::vector<DigitPlacement> LayoutDigits(const std::string& text, int x, int glyphWidth) {
   std::vector<DigitPlacement> out;
@@ -244,7 +237,12 @@ std::vector<RECT> HandRects(int width, int height, int hands) {
   return rects;
 }
 
-HandLayout LayOutHand(const RECT& rect, int n, int handCount) {
+int CardRow(int card, CardNumbering numbering) {
+  if (numbering == CardNumbering::Row || card <= 0) return card;
+  return (card - 1) / 13 * 13 + card % 13 + 1;
+}
+
+HandLayout LayOutHand(const RECT& rect, int n, int handCount, int cardTop) {
   HandLayout layout;
   int width = rect.right - rect.left;
   layout.gap = n > 0 ? std::min(20, (width - kCardWidth) / n - kCardWidth) : width;
@@ -254,7 +252,7 @@ HandLayout LayOutHand(const RECT& rect, int n, int handCount) {
   } else if (handCount > 2) {
     layout.offset = 5;
   }
-  for (int j = 0; j < n; ++j) layout.cards.push_back({rect.left + layout.offset + j * (kCardWidth + layout.gap), 14});
+  for (int j = 0; j < n; ++j) layout.cards.push_back({rect.left + layout.offset + j * (kCardWidth + layout.gap), cardTop});
   layout.totalAt = {std::max(rect.left + layout.offset - 6, rect.left + 2), rect.top};
   return layout;
 }

@@ -58,6 +58,17 @@ struct ChipValues {
 };
 constexpr ChipValues kDollarChips{{1, 5, 10}, 25};
 constexpr ChipValues kCentsChips{{25, 100, 500}, 27};
+// A cents build counts its chips in cents; a dollar build in whole dollars.
+inline bool IsCentsBuild(const ChipValues& values) { return values.v[0] != 1; }
+
+// A game's rack: the chip values it counts, where its stacks stand and what they show.
+struct ChipsBuild {
+  ChipValues values;
+  POINT stacks[4];  // the three money stacks and the free stack: x and the stack's base
+  const char* files[4];
+  int initialFree;  // free chips when the window is made
+  const char* caption;
+};
 
 // Splitting an amount into chips, biggest first (AddChips).
 ChipCounts SplitAmount(int amount, const ChipValues& values = kDollarChips);
@@ -94,6 +105,16 @@ struct ChipLabel {
 ChipLabel ChipLabelFor(int amount);
 
 // ---- betting field -------------------------------------------------------------------------
+// The field's bet state: bit 1 takes money chips, bit 2 free chips.
+constexpr int kBetClosed = 0;
+constexpr int kBetMoney = 1;
+constexpr int kBetFree = 2;
+constexpr int kBetOpen = 3;
+// The rack's play mode: the kind of chips of the round under way.
+constexpr int kPlayNone = 0;
+constexpr int kPlayMoney = 1;
+constexpr int kPlayFree = 2;
+
 struct SpotRecord {
   int chipX, chipY;
   int left, top, right, bottom;  // inclusive
@@ -103,8 +124,18 @@ struct SpotRecord {
   void* chipImage;  // owned by the window that keeps the table
   int endFlag;      // 0 a spot, -1 the end record
 };
-// Blackjack's one spot and the end record.
-extern const SpotRecord kBlackjackSpots[2];
+// What the table maximum limits: the total of every spot, each spot on its own, or the
+// first spot only (the others are side bets of their own).
+enum class MaxRule { Total, EachSpot, FirstSpot };
+
+// A game's betting field: its spot table (ending with the end record), caption and rules.
+struct FieldBuild {
+  const SpotRecord* spots;
+  const char* caption;
+  MaxRule maxRule;
+  // WM_BET_CHANGED 0 carries MAKELPARAM(spot, amount) instead of the amount alone.
+  bool spotInNotice;
+};
 
 // Index of the first spot whose rectangle holds the point, -1 none.
 int SpotHitTest(const SpotRecord* spots, int x, int y);
@@ -113,7 +144,8 @@ int SpotCount(const SpotRecord* spots);
 enum class PlaceResult { Placed, Closed, WrongKind, OverMaximum };
 // The checks before chips are laid on a spot: bet state (bit 1 real, bit 2 free), then the
 // maximum for real-money chips (|total| + amount above max refuses).
-PlaceResult CheckPlaceBet(int betState, int totalBet, int amount, int maxBet);
+// `counted` is what the maximum is measured against (the total, or the spot's amount).
+PlaceResult CheckPlaceBet(int betState, int counted, int amount, int maxBet);
 // The same kind test without the maximum (chips the control adds itself).
 PlaceResult CheckAddToSpot(int betState, int amount);
 
@@ -121,8 +153,10 @@ PlaceResult CheckAddToSpot(int betState, int amount);
 struct LimitsBuild {
   RECT box;  // restored before drawing (left, top, right, bottom)
   POINT minAt, maxAt;
+  const char* caption;
+  const char* font;  // the digit glyphs side by side
+  int glyphs;        // how many glyphs the font holds (its width / glyphs is one glyph)
 };
-extern const LimitsBuild kBlackjackLimits;
 struct DigitPlacement {
   int x;
   int digit;  // -1 a blank
@@ -134,8 +168,11 @@ std::string LimitText(int value);  // "%i"
 // ---- card hands ----------------------------------------------------------------------------
 constexpr int kCardWidth = 55;
 constexpr int kCardHeight = 74;
-// The picture row of card n, blackjack build (0 the back).
-inline int CardRow(int card) { return card; }
+// How a game numbers its cards. Row: n is the picture row, n mod 13 the rank (1 ace ...
+// 0 king). Poker: rank (n-1) mod 13 from the two to the ace, suit (n-1) div 13.
+enum class CardNumbering { Row, Poker };
+// The picture row of card n (0 the back).
+int CardRow(int card, CardNumbering numbering = CardNumbering::Row);
 // Hand rectangles after a split into `hands` hands of a window `width` x `height` wide.
 std::vector<RECT> HandRects(int width, int height, int hands);
 // Card positions of a hand of n cards in rect (window coordinates).
@@ -145,7 +182,14 @@ struct HandLayout {
   std::vector<POINT> cards;
   POINT totalAt;
 };
-HandLayout LayOutHand(const RECT& rect, int n, int handCount);
+HandLayout LayOutHand(const RECT& rect, int n, int handCount, int cardTop = 14);
+// A game's card hand window: how its cards are numbered and where they lie.
+struct CardHandBuild {
+  CardNumbering numbering;
+  int cardTop;      // the cards' top edge in a hand's rectangle
+  int frameHeight;  // the frame round the current hand after a split
+  const char* caption;
+};
 // The colour of a hand total text.
 COLORREF HandTotalColour(const std::string& total);
 

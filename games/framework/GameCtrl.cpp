@@ -32,15 +32,40 @@ CString TextWith(UINT id, const CString& arg) {
 
 }  // namespace
 
-CGameCtrl::CGameCtrl(const GameInfo& info)
-    : m_Chips(info.chipsBuild ? *info.chipsBuild : kBlackjackChips),
-      m_Field(info.spots ? info.spots : kBlackjackSpots, info.fieldCaption),
-      m_Limits(info.limits ? *info.limits : kBlackjackLimits, info.limitsCaption),
+namespace {
+
+// Stand-ins for the pieces a definition left out: the control then refuses to start, and
+// nothing of another game is shown meanwhile.
+const ChipsBuild kNoChips{kDollarChips, {}, {nullptr, nullptr, nullptr, nullptr}, 0, ""};
+const SpotRecord kNoSpots[1] = {{-1, -1, -1, -1, -1, -1, 0, {0, 0, 0, 0}, 0, nullptr, -1}};
+const FieldBuild kNoField{kNoSpots, "", MaxRule::Total, false};
+const LimitsBuild kNoLimits{{0, 0, 0, 0}, {0, 0}, {0, 0}, "", nullptr, 0};
+
+const ChipsBuild& ChipsOf(const GameDefinition& d) { return d.chips ? *d.chips : kNoChips; }
+const FieldBuild& FieldOf(const GameDefinition& d) { return d.field && d.field->spots ? *d.field : kNoField; }
+const LimitsBuild& LimitsOf(const GameDefinition& d) { return d.limits ? *d.limits : kNoLimits; }
+// The message line takes its x and y, then its width and height.
+CRect LineRect(const GameDefinition& d) {
+  const RECT& r = d.messageLine.rect;
+  return CRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+}  // namespace
+
+CGameCtrl::CGameCtrl(const GameDefinition& def)
+    : m_Chips(ChipsOf(def)),
+      m_Field(FieldOf(def)),
+      m_Limits(LimitsOf(def)),
+      m_rcLine(LineRect(def)),
+      m_Line(def.messageLine.chars, &m_rcLine),
       m_dialogs(ClientServicesDialogs()),
-      m_info(info) {
+      m_nTableMin(def.tableMin),
+      m_nTableMax(def.tableMax),
+      m_def(def),
+      m_strFault(casino::framework::DefinitionFault(def)) {
   InitializeIIDs(nullptr, nullptr);
   m_Chips.m_fnMoney = [this](double dollars) {
-    if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->UpdateWindow(dollars);
+    if (m_Money.m_hWnd) m_Money.UpdateWindow(dollars);
   };
   // One cents account: the settlement writes the control's, the display reads it.
   m_Chips.m_pCentsAccount = &m_nCentsAccount;
@@ -49,24 +74,44 @@ CGameCtrl::CGameCtrl(const GameInfo& info)
 }
 
 void CGameCtrl::ShowLine(const CString& text, COLORREF colour) {
-  if (!m_pMessage || !m_pMessage->m_hWnd) return;
+  if (!m_Line.m_hWnd) return;
   m_strLine = text;
   std::string copy = text.str();
-  m_pMessage->DisplayMessage(copy.data(), colour);
+  m_Line.DisplayMessage(copy.data(), colour);
 }
 
-int CGameCtrl::CreateMoneyDisplay(CClientMoney* money, CRect rect, CDibBitmap* backdrop) {
-  m_pMoney = money;
-  if (!money) return 0;
+int CGameCtrl::CreateTable() {
+  if (!m_strFault.empty()) return 0;  // the start-up says why
+  const GameDefinition& d = m_def;
+  m_Background.LoadBitmapA(d.tablePicture);
+  CDibBitmap* bg = m_Background.Section() ? &m_Background : nullptr;
+  auto make = [&](auto& wnd, const RECT& r) { return wnd.Create(this, r.left, r.top, r.right, r.bottom, bg); };
+  make(m_Chips, d.rackRect);
+  make(m_Field, d.fieldRect);
+  m_Chips.SetField(&m_Field);
+  m_Field.SetChipsWindow(m_Chips.m_hWnd);
   // The cents builds hold the quarters as chips: the display adds only what lies below.
-  money->SetCentsChips(m_info.chips.v[0] != 1 ? 1 : 0);
-  return money->CreateMoneyWindow(this, rect, backdrop);
+  m_Money.SetCentsChips(IsCentsBuild(d.chips->values) ? 1 : 0);
+  m_Money.CreateMoneyWindow(this, CRect(d.moneyRect), bg);
+  if (d.limits) make(m_Limits, d.plaqueRect);
+  m_Line.CreateMsgWindow(this, d.messageLine.font, bg);
+  for (int i = 0; i < d.buttonCount; ++i) {
+    const GameButtonDef& def = d.buttons[i];
+    auto b = std::make_unique<CDibBitmapButton>();
+    RECT r{def.at.x, def.at.y, def.at.x, def.at.y};
+    if (!b->Create("", kOwnerDrawButton, r, this, UINT(def.id))) continue;
+    b->LoadButton(def.picture, 15, 0, 0);
+    b->SizeToContent();
+    b->EnableWindow(FALSE);
+    m_buttons.push_back(std::move(b));
+  }
+  return OnCreateTable();
 }
 
-int CGameCtrl::CreateMessageLine(CClientMessage* line, const char* fontFile, CDibBitmap* backdrop) {
-  m_pMessage = line;
-  if (!line) return 0;
-  return line->CreateMsgWindow(this, fontFile, backdrop);
+CDibBitmapButton* CGameCtrl::GameButton(int id) {
+  for (auto& b : m_buttons)
+    if (b && b->m_hWnd && b->GetDlgCtrlID() == id) return b.get();
+  return nullptr;
 }
 
 CGameCtrl::~CGameCtrl() {
@@ -84,16 +129,15 @@ LRESULT CGameCtrl::OnGameStart(WPARAM wParam, LPARAM lParam) {
   m_pStartBlock = block;
   m_pApp = block->pApp;
   SetGlobalClasses(block->pNetwork, block->pMultimedia, block->pSettings, block->pCCIDObj, block->pChat);
-  block->pCCIDObj->SetModuleID(m_info.moduleId);
-  block->pCCIDObj->SetModuleName(m_info.moduleName);
-  CreateToolbar(m_info.moduleName);
+  block->pCCIDObj->SetModuleID(m_def.moduleId);
+  block->pCCIDObj->SetModuleName(m_def.moduleName);
+  CreateToolbar(m_def.moduleName);
   StartAppServices();
 
-  if (check == StartCheck::NoFloorName) {
-    SetFocus();
-    HWND owner = PreModalDialog();
-    ::MessageBox(owner, "Internal startup failure...", "Unable to start client:", MB_ICONHAND | MB_OK);
-    PostModalDialog();
+  if (check == StartCheck::NoFloorName || !m_strFault.empty()) {
+    // A definition that cannot make a table names what it lacks.
+    const CString text(m_strFault.empty() ? "Internal startup failure..." : m_strFault.c_str());
+    ShowMessage(text, CString("Unable to start client:"), MB_ICONHAND | MB_OK);
     RequestClose();
     return 0;
   }
@@ -105,7 +149,7 @@ LRESULT CGameCtrl::OnGameStart(WPARAM wParam, LPARAM lParam) {
   EnableWindow(TRUE);
   Invalidate(FALSE);
   UpdateWindow();
-  if (m_info.minKey) m_Limits.SetLimits(m_nTableMin, m_nTableMax);
+  if (m_def.minKey) m_Limits.SetLimits(m_nTableMin, m_nTableMax);
 
   m_strUser = "";
   if (m_bConnected) {
@@ -116,7 +160,7 @@ LRESULT CGameCtrl::OnGameStart(WPARAM wParam, LPARAM lParam) {
   m_Field.SetMaxBet(m_nTableMax);
   UpdateWindow();
   PrepareFirstRound();
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(210, 0, 1);
+  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundTableOpen, 0, 1);
   m_bStarted = true;
   return 0;
 }
@@ -155,7 +199,7 @@ int CGameCtrl::CreateToolbar(const char*) {
     b.reset();
   }
   std::string layoutText;
-  platform::res::LoadText(11002, layoutText);
+  platform::res::LoadText(kTextToolbarLayout, layoutText);
   ToolbarLayout layout = ParseToolbarLayout(layoutText);
 
   bool friendOffered = false;
@@ -164,7 +208,7 @@ int CGameCtrl::CreateToolbar(const char*) {
     CString* saved = g_pNetwork->GetSavedResponse();
     if (saved && g_pNetwork->GetVariable(CString("sFriend"), &value, saved)) friendOffered = FriendOffered(value.str());
   }
-  std::string folder = m_info.toolbarFolder ? m_info.toolbarFolder : "";
+  std::string folder = m_def.toolbarFolder ? m_def.toolbarFolder : "";
   int ok = 1;
   for (int i = 0; i < 8; ++i) {
     const ToolbarButtonDef& def = kToolbarButtons[i];
@@ -172,7 +216,7 @@ int CGameCtrl::CreateToolbar(const char*) {
     if (def.id == ID_TOOLBAR_FRIEND && (!friendOffered || !platform::base::FileExists(picture))) continue;
     auto button = std::make_unique<CDibBitmapButton>();
     RECT rect{layout.left[i], layout.top, layout.left[i], layout.top};
-    if (!button->Create("", 0x5000000B, rect, this, UINT(def.id))) {
+    if (!button->Create("", kOwnerDrawButton, rect, this, UINT(def.id))) {
       ok = 0;
       continue;
     }
@@ -185,14 +229,14 @@ int CGameCtrl::CreateToolbar(const char*) {
 }
 
 void CGameCtrl::LoadTableLimits() {
-  if (m_info.minKey && m_info.maxKey && g_pNetwork) {
+  if (m_def.minKey && m_def.maxKey && g_pNetwork) {
     CString* saved = g_pNetwork->GetSavedResponse();
-    const char* keys[2] = {m_info.minKey, m_info.maxKey};
+    const char* keys[2] = {m_def.minKey, m_def.maxKey};
     int* limits[2] = {&m_nTableMin, &m_nTableMax};
     for (int i = 0; i < 2; ++i) {
       CString text;
       if (!saved || !g_pNetwork->GetVariable(CString(keys[i]), &text, saved)) continue;  // the old value stays
-      std::optional<int> value = m_info.centsLimits ? ParseLimitCents(text.str()) : ParseLimitDollars(text.str());
+      std::optional<int> value = m_def.centsLimits ? ParseLimitCents(text.str()) : ParseLimitDollars(text.str());
       if (value) *limits[i] = *value;
     }
   }
@@ -246,17 +290,17 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
       ChipCounts c;
       m_Chips.GetChipCounts(&c.ones, &c.fives, &c.tens, &c.free);
       if (c.ones + c.fives + c.tens <= 0 || m_strUser.IsEmpty()) return TRUE;
-      double value = MoneyValue(c, m_info.chips);
-      if (m_info.chips.v[0] != 1) value /= 100.0;
+      const ChipValues& values = m_Chips.Values();
+      double value = MoneyValue(c, values);
+      if (IsCentsBuild(values)) value /= 100.0;
       int r = RunModal([&] { return m_dialogs.cashout ? m_dialogs.cashout(value, &m_strUser) : 0; });
       if (r != 1) return TRUE;
       int amount = -1;
       // A reply without the balance left says nothing about the rack: it stays as it is.
       if (!g_pNetwork || !g_pNetwork->GetVariable(CString("iAmount"), &amount) || amount < 0) return TRUE;
-      m_nMoneyShown = amount;
-      if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->InitWindow(double(amount));
+      ShowBalance(amount);
       m_Chips.SetChipCounts(0, 0, 0, -1, 0);
-      int chips = m_info.chips.v[0] == 1 ? amount / 100 : amount;
+      int chips = IsCentsBuild(values) ? amount : amount / 100;
       m_Chips.AddChips(chips);
       if (m_Chips.GetValue(1) == 0) EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
       m_Field.ClearBets();
@@ -268,7 +312,7 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_TOOLBAR_LOGIN: {
       bool nobody = m_strUser.IsEmpty();
       if (!nobody) {
-        int answer = ShowMessage(TextWith(10020, m_strUser), Text(10019), MB_YESNO | MB_ICONEXCLAMATION);
+        int answer = ShowMessage(TextWith(kTextLogInAsAnother, m_strUser), Text(kTextCasinoCaption), MB_YESNO | MB_ICONEXCLAMATION);
         if (answer != IDYES) return TRUE;
       }
       DoLogin(0, nobody ? 1 : 0);
@@ -283,13 +327,13 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
       if (frame) ::GetWindowRect(frame, &r);
       ::SetCursorPos((r.right - r.left) / 2, (r.bottom - r.top) * 2 / 3);
       SetFocus();
-      ::WinHelp(frame, m_pApp ? m_pApp->m_pszHelpFilePath : nullptr, HELP_CONTEXT, m_info.helpContext);
+      ::WinHelp(frame, m_pApp ? m_pApp->m_pszHelpFilePath : nullptr, HELP_CONTEXT, m_def.helpContext);
       return TRUE;
     }
     case ID_TOOLBAR_CONTACT: {
       CString message;
       int r = RunModal([&] { return m_dialogs.contact ? m_dialogs.contact(&m_strUser, &message) : 0; });
-      if (!message.IsEmpty()) ShowMessage(message, Text(r == 0 ? 10022 : 10021), MB_ICONINFORMATION);
+      if (!message.IsEmpty()) ShowMessage(message, Text(r == 0 ? kTextContactFailed : kTextContactSent), MB_ICONINFORMATION);
       return TRUE;
     }
     case ID_TOOLBAR_FRIEND:
@@ -305,7 +349,7 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 int CGameCtrl::DoLogin(int reLogin, int offerLastUser) {
   CString message;
-  UINT caption = 10023;
+  UINT caption = kTextLoginFailed;
   if (!m_strUser.IsEmpty()) SaveUserChips();
   if (!reLogin) m_strUser = "";
   if (g_pNetwork) {
@@ -323,34 +367,29 @@ int CGameCtrl::DoLogin(int reLogin, int offerLastUser) {
     int balanceCents = 0;
     result = RunModal([&] {
       return m_dialogs.login ? m_dialogs.login(&balanceCents, &m_strUser, &message, &m_nCardStatus,
-                                               m_info.loginLetter, reLogin)
+                                               m_def.loginLetter, reLogin)
                              : 0;
     });
-    const ChipValues& values = m_info.chips;
+    const ChipValues& values = m_Chips.Values();
     if (result == 1) {
-      m_nMoneyShown = balanceCents;
-      if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->InitWindow(double(balanceCents));
+      ShowBalance(balanceCents);
       ChipCounts saved;
       LoadUserChips(&saved.ones, &saved.fives, &saved.tens);
       ChipCounts chips = LoginChips(balanceCents, saved, values);
       m_Chips.SetChipCounts(chips.ones, chips.fives, chips.tens, chips.free, 0);
       EnableToolbarButton(ID_TOOLBAR_CASHOUT, balanceCents > 0);
-      if (m_info.minKey) m_Limits.SetLimits(m_nTableMin, m_nTableMax);
+      if (m_def.minKey) m_Limits.SetLimits(m_nTableMin, m_nTableMax);
       m_Field.SetMaxBet(m_nTableMax);
-      caption = reLogin ? 10026 : 10024;
+      caption = reLogin ? kTextLoggedInAgain : kTextLoggedIn;
     } else {
-      m_nMoneyShown = -1;
-      if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->InitWindow(-1.0);
+      ShowBalance(-1);
       m_Chips.SetChipCounts(0, 0, 0, values.freeChips, 0);
       EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
-      if (reLogin) caption = 10027;
+      if (reLogin) caption = kTextLoginAgainFailed;
       m_strUser = "";
     }
   }
-  ShowLine(Text(10000), RGB(255, 255, 0));
-  m_Field.SetBetState(3);
-  m_Field.ClearBets();
-  m_Chips.SetPlayMode(0);
+  OnLoginDone();
   if (!message.IsEmpty()) ShowMessage(message, Text(caption), MB_ICONINFORMATION);
   return result;
 }
@@ -358,7 +397,7 @@ int CGameCtrl::DoLogin(int reLogin, int offerLastUser) {
 void CGameCtrl::LoadUserChips(int* ones, int* fives, int* tens) {
   if (m_strUser.IsEmpty() || !g_pSettings) return;
   std::string section = "User_" + m_strUser.str();
-  const bool cents = m_info.chips.v[0] != 1;
+  const bool cents = IsCentsBuild(m_Chips.Values());
   const char* names[3] = {cents ? "Chip25c" : "Chip1", cents ? "Chip1" : "Chip5", cents ? "Chip5" : "Chip10"};
   int* outs[3] = {ones, fives, tens};
   for (int i = 0; i < 3; ++i) {
@@ -370,7 +409,7 @@ void CGameCtrl::LoadUserChips(int* ones, int* fives, int* tens) {
 void CGameCtrl::SaveUserChips() {
   if (m_strUser.IsEmpty() || !g_pSettings) return;
   std::string section = "User_" + m_strUser.str();
-  const bool cents = m_info.chips.v[0] != 1;
+  const bool cents = IsCentsBuild(m_Chips.Values());
   ChipCounts c;
   m_Chips.GetChipCounts(&c.ones, &c.fives, &c.tens, nullptr);
   g_pSettings->SetSetting(section.c_str(), cents ? "Chip25c" : "Chip1", c.ones);
@@ -408,6 +447,7 @@ void CGameCtrl::PressButton(CWnd* button, bool trailingWait) {
 bool CGameCtrl::HandleKey(UINT key, UINT repeat, bool control) {
   if (m_bKeyBusy || repeat > 1 || m_Chips.IsDragging()) return false;
   m_bKeyBusy = 1;
+  bool taken = true;
   if (control) {
     int id = CtrlKeyCommand(key);
     CDibBitmapButton* button = id ? ToolbarButton(id) : nullptr;
@@ -415,9 +455,23 @@ bool CGameCtrl::HandleKey(UINT key, UINT repeat, bool control) {
   } else if (key == VK_ESCAPE) {
     CDibBitmapButton* exitButton = ToolbarButton(ID_TOOLBAR_EXIT);
     if (exitButton && exitButton->IsWindowEnabled()) RequestClose();
+  } else {
+    taken = !OnGameKey(key);
   }
   m_bKeyBusy = 0;
-  return true;
+  return taken;
+}
+
+bool CGameCtrl::OnGameKey(UINT key) {
+  for (int i = 0; i < m_def.buttonCount; ++i) {
+    const GameButtonDef& d = m_def.buttons[i];
+    CDibBitmapButton* b = d.key ? GameButton(d.id) : nullptr;
+    if (b && UINT(d.key) == key && b->IsWindowEnabled()) {
+      PressButton(b, true);
+      return true;
+    }
+  }
+  return false;
 }
 
 int CGameCtrl::AnimationDelay(unsigned ms, int pausable, int keep) {
@@ -425,7 +479,7 @@ int CGameCtrl::AnimationDelay(unsigned ms, int pausable, int keep) {
   HWND self = m_hWnd;
   view.showPaused = [this] {
     CClientDC dc(this);
-    RECT r = m_info.pauseRect;
+    RECT r = m_def.pauseRect;
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(255, 255, 255));
     dc.DrawText("PAUSED", -1, &r, DT_CENTER | DT_TOP);
@@ -476,7 +530,7 @@ bool CGameCtrl::StartRoundStep(std::shared_ptr<RoundStep> step) {
   if (step->retry && !step->askRetry) {
     HWND self = m_hWnd;
     HWND frame = ::GetParent(m_hWnd);
-    std::string text = Text(10031).str(), caption = Text(10016).str();
+    std::string text = Text(kTextRetryQuestion).str(), caption = Text(kTextErrorCaption).str();
     step->askRetry = [self, frame, text, caption] { return AskRetryFromWorker(self, frame, text, caption); };
     // The box belongs to the control's top-level window (the floor's frame).
     HWND top = m_hWnd;
@@ -495,6 +549,44 @@ bool CGameCtrl::StartRoundStep(std::shared_ptr<RoundStep> step) {
 
 void CGameCtrl::OnGameResult(int, LPARAM, RoundStep*) {}
 
+constexpr int kRoundLocked[] = {ID_TOOLBAR_BUY, ID_TOOLBAR_CASHOUT, ID_TOOLBAR_EXIT, ID_TOOLBAR_LOGIN,
+                                ID_TOOLBAR_CONTACT};
+
+void CGameCtrl::LockRound() {
+  for (int id : kRoundLocked) EnableToolbarButton(id, FALSE);
+}
+
+void CGameCtrl::UnlockRound() {
+  for (int id : kRoundLocked) EnableToolbarButton(id, id != ID_TOOLBAR_CASHOUT || m_Chips.GetValue(kPlayMoney) > 0);
+}
+
+bool CGameCtrl::FixRoundKind(LPARAM amount) {
+  if (m_Field.GetBetState() != kBetOpen) return false;
+  const bool money = int(amount) > 0;
+  m_Field.SetBetState(money ? kBetMoney : kBetFree);
+  m_Chips.SetPlayMode(money ? kPlayMoney : kPlayFree);
+  return true;
+}
+
+void CGameCtrl::OpenBetting() {
+  m_Field.ClearBets();
+  m_Field.EnableWindow(TRUE);
+  m_Field.SetBetState(kBetOpen);
+  m_Chips.SetPlayMode(kPlayNone);
+}
+
+void CGameCtrl::OnLoginDone() {
+  ShowLine(Text(kTextTableOpen), RGB(255, 255, 0));
+  m_Field.SetBetState(kBetOpen);
+  m_Field.ClearBets();
+  m_Chips.SetPlayMode(kPlayNone);
+}
+
+void CGameCtrl::ShowBalance(int cents) {
+  m_nMoneyShown = cents;
+  if (m_Money.m_hWnd) m_Money.InitWindow(cents < 0 ? -1.0 : double(cents));
+}
+
 // ---- palette relay ---------------------------------------------------------------------------------
 
 void CGameCtrl::SetBackgroundMode(int mode) {
@@ -506,8 +598,11 @@ void CGameCtrl::PropagateBackgroundMode() {
   m_Limits.SetBackgroundMode(m_nPaletteMode);
   m_Field.SetBackgroundMode(m_nPaletteMode);
   m_Chips.SetBackgroundMode(m_nPaletteMode);
-  if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->SetBackgroundMode(m_nPaletteMode);
-  if (m_pMessage && m_pMessage->m_hWnd) m_pMessage->SetBackgroundMode(m_nPaletteMode);
+  if (m_Money.m_hWnd) m_Money.SetBackgroundMode(m_nPaletteMode);
+  if (m_Line.m_hWnd) m_Line.SetBackgroundMode(m_nPaletteMode);
+  for (auto& b : m_buttons) {
+    if (b && b->m_hWnd) b->SetBackgroundMode(m_nPaletteMode);
+  }
   for (auto& b : m_toolbar) {
     if (b && b->m_hWnd) b->SetBackgroundMode(m_nPaletteMode);
   }
@@ -519,8 +614,9 @@ LRESULT CGameCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       LRESULT r = COleControl::WindowProc(message, wParam, lParam);
-      if (r != -1) EnableWindow(FALSE);  // nothing works until the floor starts the game
-      return r;
+      if (r == -1) return r;
+      EnableWindow(FALSE);  // nothing works until the floor starts the game
+      return CreateTable() == -1 ? -1 : r;
     }
     case WM_GAME_START:
       return OnGameStart(wParam, lParam);
@@ -580,5 +676,14 @@ LRESULT CGameCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CGameCtrl::OnDraw(CDC* dc, const CRect&, const CRect& invalid) {
-  dc->FillSolidRect(&invalid, RGB(0, 96, 0));
+  if (!m_Background.Section()) {
+    dc->FillSolidRect(&invalid, RGB(0, 96, 0));
+    return;
+  }
+  CDC mem;
+  mem.CreateCompatibleDC(dc);
+  HGDIOBJ old = ::SelectObject(mem.GetSafeHdc(), m_Background.Section());
+  m_Background.UsePalette(dc, m_nPaletteMode);
+  dc->BitBlt(invalid.left, invalid.top, invalid.Width(), invalid.Height(), &mem, invalid.left, invalid.top, SRCCOPY);
+  ::SelectObject(mem.GetSafeHdc(), old);
 }

@@ -10,36 +10,19 @@
 #include "games/framework/FieldWnd.h"
 #include "games/framework/LimitsWnd.h"
 #include "games/framework/FrameworkLogic.h"
+#include "games/framework/GameDefinition.h"
 #include "games/framework/GameStartBlock.h"
+#include "games/framework/HalrixIds.h"
 #include "games/framework/RoundWorker.h"
 #include "games/framework/TableModel.h"
 #include "platform/com/Control.h"
+#include "services/ClientMessage.h"
+#include "services/ClientMoney.h"
+#include "services/DibBitmap.h"
 
 class CDibBitmapButton;
-class CClientMoney;
-class CClientMessage;
 
 namespace casino::framework {
-
-// The per-game values of the framework.
-struct GameInfo {
-  int moduleId;
-  const char* moduleName;     // for the identity and the music section
-  const char* loginLetter;    // names the game to the server at log-in
-  const char* minKey;         // limit keys of the saved establish reply; null: no limits
-  const char* maxKey;
-  bool centsLimits;           // keno: the limits are dollar texts turned into cents
-  const char* toolbarFolder;  // "Bitmaps\\Shared\\Toolbar\\"
-  DWORD helpContext;
-  ChipValues chips;
-  RECT pauseRect;
-  // The game's builds of the rack, the field's spot table and the plaque (null: blackjack's).
-  const ChipsBuild* chipsBuild = nullptr;
-  const SpotRecord* spots = nullptr;
-  const LimitsBuild* limits = nullptr;
-  const char* limitsCaption = "Ombrel Score Window";
-  const char* fieldCaption = "Ombrel Field Window";
-};
 
 // The dialogs the account commands run. A control starts with the client-services
 // library's (ClientServicesDialogs); a missing one behaves as a dialog the player cancelled,
@@ -66,31 +49,36 @@ AccountDialogs ClientServicesDialogs();
 
 class CGameCtrl : public COleControl {
  public:
-  explicit CGameCtrl(const casino::framework::GameInfo& info);
+  // The definition must outlive the control (games keep theirs as constants).
+  explicit CGameCtrl(const casino::framework::GameDefinition& def);
   ~CGameCtrl() override;
 
   // ---- start-up and leaving
-  LRESULT OnGameStart(WPARAM wParam, LPARAM lParam);
+  // The handshake with the floor; a game adds its own start-up after the base's.
+  virtual LRESULT OnGameStart(WPARAM wParam, LPARAM lParam);
   void RequestClose();
   void StartAppServices();
   void FinishAppServices();
 
   // ---- toolbar and account commands
   int CreateToolbar(const char* moduleName);
-  void LoadTableLimits();
+  // Reads the table limits of the saved establish reply (a game may read more there).
+  virtual void LoadTableLimits();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Runs a dialog between the container's pre- and post-modal calls, after taking the focus.
   int RunModal(const std::function<int()>& dialog);
   int ShowMessage(const CString& text, const CString& caption, UINT flags);
 
   // ---- log-in and chips
-  int DoLogin(int reLogin, int offerLastUser);
+  // The log-in flow; its last step (the table made ready again) is OnLoginDone.
+  virtual int DoLogin(int reLogin, int offerLastUser);
   void LoadUserChips(int* ones, int* fives, int* tens);
   void SaveUserChips();
   LRESULT OnCheckConnection(WPARAM wParam);
 
   // ---- keyboard
-  // The key conventions, with the Control key's state given; true when the key was taken.
+  // The key conventions, with the Control key's state given; false when the key was
+  // ignored (another is being handled, chips are dragged) or pressed a game button.
   bool HandleKey(UINT key, UINT repeat, bool control);
 
   // ---- round steps
@@ -109,52 +97,94 @@ class CGameCtrl : public COleControl {
                         CWnd* over, int endDrag, int restartDrag);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The table's picture, through a memory DC (its own coordinates whichever way its rows lie).
   void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
 
   // ---- palette relay (bookkeeping on a true-colour screen)
   void SetBackgroundMode(int mode);
   virtual void PropagateBackgroundMode();
 
-  // ---- what the games and tests read
-  const casino::framework::GameInfo& Info() const { return m_info; }
+  // ---- what the games and the tests read
+  const casino::framework::GameDefinition& Definition() const { return m_def; }
+  // Why the definition cannot make a table; empty when it can.
+  const std::string& DefinitionFault() const { return m_strFault; }
   CDibBitmapButton* ToolbarButton(int id);
-  // The shared child objects; the game's creation handler creates their windows.
+  CDibBitmapButton* GameButton(int id);
+  CChipsWnd& Chips() { return m_Chips; }
+  CFieldWnd& Field() { return m_Field; }
+  CLimitsWnd& Limits() { return m_Limits; }
+  CClientMoney& Money() { return m_Money; }
+  CClientMessage& MessageLine() { return m_Line; }
+  const CString& LastLine() const { return m_strLine; }
+  const CString& User() const { return m_strUser; }
+  int Connected() const { return m_bConnected; }
+  int TableMin() const { return m_nTableMin; }
+  int TableMax() const { return m_nTableMax; }
+  int MoneyShown() const { return m_nMoneyShown; }
+  int CentsAccount() const { return m_nCentsAccount; }
+  int LastBet() const { return m_nLastBet; }
+  bool RoundRunning() const { return m_round.Running(); }
+  std::shared_ptr<casino::framework::RoundStep> CurrentStep() const { return m_round.Step(); }
+  // The dialogs the account commands run (a test hands over its fakes here).
+  void SetDialogs(casino::framework::AccountDialogs dialogs) { m_dialogs = std::move(dialogs); }
+
+  // Shows a text on the message line in a colour.
+  void ShowLine(const CString& text, COLORREF colour);
+
+ protected:
+  // The game's own windows, after the base has built the shared ones; -1 fails the creation.
+  virtual int OnCreateTable() { return 0; }
+  // The game keys (no Control key): a game button's letter presses it. A game that takes
+  // more keys adds them here; the busy and drag guards have been passed already.
+  virtual bool OnGameKey(UINT key);
+  // The last step of a log-in: the message line, the field open for bets, the rack out of play.
+  virtual void OnLoginDone();
+
+  void EnableToolbarButton(int id, BOOL enable);
+  void PressButton(CWnd* button, bool trailingWait);
+  // The round lock: Buy, Cash-out, Exit, Log-in and Contact off while a round is played,
+  // and on again after it (Cash-out only when money chips lie in the rack).
+  void LockRound();
+  void UnlockRound();
+  // The first chips on the field fix the round's kind (lParam of WM_BET_CHANGED 0 > 0 money);
+  // true when they did.
+  bool FixRoundKind(LPARAM amount);
+  // The field cleared and open for either kind of chips, the rack out of play.
+  void OpenBetting();
+  // Shows the balance in the money display and notes it (cents; -1 none).
+  void ShowBalance(int cents);
+
   CChipsWnd m_Chips;
   CFieldWnd m_Field;
   CLimitsWnd m_Limits;
-  // The money display and the message line, made by the game (null: none on this table).
-  CClientMoney* m_pMoney = nullptr;
-  CClientMessage* m_pMessage = nullptr;
-  // Shows a text on the message line in a colour.
-  void ShowLine(const CString& text, COLORREF colour);
-  // Makes the game's money display and message line the control's (windows created here);
-  // a cents build's display keeps only the cents below a quarter. 1 when the window exists.
-  int CreateMoneyDisplay(CClientMoney* money, CRect rect, CDibBitmap* backdrop);
-  int CreateMessageLine(CClientMessage* line, const char* fontFile, CDibBitmap* backdrop);
-  CString m_strLine;  // the text last shown on the message line
+  CDibBitmap m_Background;
+  CClientMoney m_Money;
+  CRect m_rcLine;  // the message line's x, y, width and height, as the line takes them
+  CClientMessage m_Line;
   casino::framework::AccountDialogs m_dialogs;
+  casino::framework::RoundWorker m_round;
 
   CString m_strUser;
   int m_bConnected = 0;
-  int m_nTableMin = 5;
-  int m_nTableMax = 100;
+  int m_nTableMin;
+  int m_nTableMax;
   int m_nCardStatus = 0;
   int m_nStage = 0;
   int m_nLastBet = 0;
   int m_nPaletteMode = 0;
   int m_nCentsAccount = 0;
   int m_nMoneyShown = -1;  // cents the money display was given; -1 no balance
+  CString m_strLine;       // the text last shown on the message line
   GameStartBlock* m_pStartBlock = nullptr;
   CWinApp* m_pApp = nullptr;
-  casino::framework::RoundWorker m_round;
-
- protected:
-  void EnableToolbarButton(int id, BOOL enable);
-  void PressButton(CWnd* button, bool trailingWait);
 
  private:
-  casino::framework::GameInfo m_info;
+  int CreateTable();
+
+  const casino::framework::GameDefinition& m_def;
+  std::string m_strFault;
   std::unique_ptr<CDibBitmapButton> m_toolbar[8];
+  std::vector<std::unique_ptr<CDibBitmapButton>> m_buttons;
   int m_bKeyBusy = 0;
   bool m_bStarted = false;
 };

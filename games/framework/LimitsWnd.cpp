@@ -3,8 +3,9 @@
 using namespace casino::framework;
 
 BOOL CLimitsWnd::Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background) {
-  if (!CreateTableWnd(control, RECT{left, top, right, bottom}, background, m_strCaption.c_str())) return FALSE;
-  if (m_Font.LoadBitmapA("Bitmaps\\Shared\\Fonts\\Symb3_wi.bmp")) m_nGlyphWidth = int(m_Font.Width()) / 10;
+  if (!CreateTableWnd(control, RECT{left, top, right, bottom}, background, m_build.caption)) return FALSE;
+  if (m_build.font && m_build.glyphs > 0 && m_Font.LoadBitmapA(m_build.font))
+    m_nGlyphWidth = int(m_Font.Width()) / m_build.glyphs;
   return TRUE;
 }
 

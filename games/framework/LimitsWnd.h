@@ -7,9 +7,7 @@
 
 class CLimitsWnd : public casino::framework::CTableWnd {
  public:
-  explicit CLimitsWnd(const casino::framework::LimitsBuild& build = casino::framework::kBlackjackLimits,
-                      const char* caption = "Ombrel Score Window")
-      : m_build(build), m_strCaption(caption) {}
+  explicit CLimitsWnd(const casino::framework::LimitsBuild& build) : m_build(build) {}
 
   BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
   void SetLimits(int minimum, int maximum);
@@ -19,7 +17,6 @@ class CLimitsWnd : public casino::framework::CTableWnd {
 
  private:
   casino::framework::LimitsBuild m_build;
-  std::string m_strCaption;
   CDibBitmap m_Font;
   int m_nGlyphWidth = 0;
 };

@@ -1,5 +1,7 @@
 #include "games/framework/TableModel.h"
 
+#include <climits>
+
 #include <cstdlib>
 
 namespace casino::framework {
@@ -51,7 +53,7 @@ void ChipRack::Return(int overStack) {
   inHand_ = 0;
 }
 
-BetField::BetField(const SpotRecord* table) {
+BetField::BetField(const SpotRecord* table, MaxRule rule) : rule_(rule) {
   int n = SpotCount(table);
   spots_.assign(table, table + n + 1);
   for (SpotRecord& s : spots_) {
@@ -62,7 +64,8 @@ BetField::BetField(const SpotRecord* table) {
 
 PlaceResult BetField::PlaceBet(int spot, int amount) {
   if (spot < 0 || spot >= int(spots_.size()) - 1) return PlaceResult::Closed;
-  PlaceResult r = CheckPlaceBet(state_, GetTotalBet(), amount, max_);
+  const int counted = Counted(spot);
+  PlaceResult r = counted == INT_MIN ? CheckAddToSpot(state_, amount) : CheckPlaceBet(state_, counted, amount, max_);
   if (r == PlaceResult::Placed) spots_[spot].amount += amount;
   return r;
 }
@@ -75,7 +78,7 @@ PlaceResult BetField::AddToSpot(int spot, int amount) {
 }
 
 int BetField::TakeBack(int spot) {
-  if (state_ == 0 || spot < 0 || spot >= int(spots_.size()) - 1) return 0;
+  if (state_ == kBetClosed || spot < 0 || spot >= int(spots_.size()) - 1) return 0;
   int old = spots_[spot].amount;
   spots_[spot].amount = 0;
   return old;
@@ -87,6 +90,15 @@ int BetField::GetTotalBet() const {
     if (s.endFlag >= 0) total += s.amount;
   }
   return total;
+}
+
+int BetField::Counted(int spot) const {
+  switch (rule_) {
+    case MaxRule::EachSpot: return GetSpotAmount(spot);
+    case MaxRule::FirstSpot: return spot == 0 ? GetSpotAmount(0) : INT_MIN;
+    case MaxRule::Total: break;
+  }
+  return GetTotalBet();
 }
 
 int BetField::GetSpotAmount(int spot) const {

@@ -10,7 +10,7 @@ namespace casino::framework {
 // The rack: three money stacks and the free stack, and the chips in the player's hand.
 class ChipRack {
  public:
-  explicit ChipRack(const ChipValues& values = kDollarChips) : values_(values) {}
+  explicit ChipRack(const ChipValues& values) : values_(values) {}
 
   ChipCounts Counts() const { return counts_; }
   // Each argument 0 or more sets (add 0) or adds (add 1) that stack; negative leaves it.
@@ -46,10 +46,10 @@ class ChipRack {
   int source_ = 0;
 };
 
-// The field: a copy of the game's spot table, the bet state and the maximum total bet.
+// The field: a copy of the game's spot table, the bet state and the maximum bet.
 class BetField {
  public:
-  explicit BetField(const SpotRecord* table = kBlackjackSpots);
+  explicit BetField(const SpotRecord* table, MaxRule rule = MaxRule::Total);
 
   void SetMaxBet(int dollars) { max_ = dollars; }
   int GetMaxBet() const { return max_; }
@@ -61,14 +61,18 @@ class BetField {
   // A click on a spot: its chips go back to the hand; the old amount (0 for nothing).
   int TakeBack(int spot);
   int GetTotalBet() const;
+  // What the maximum measures for chips laid on `spot`; the side bets of a first-spot
+  // rule are not limited (INT_MIN).
+  int Counted(int spot) const;
   int GetSpotAmount(int spot) const;
   void ClearBets();
   const std::vector<SpotRecord>& Spots() const { return spots_; }
 
  private:
   std::vector<SpotRecord> spots_;  // ends with the end record
+  MaxRule rule_;
   int max_ = 100;
-  int state_ = 3;
+  int state_ = kBetOpen;
 };
 
 }  // namespace casino::framework

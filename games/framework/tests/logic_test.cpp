@@ -6,6 +6,7 @@
 #include <map>
 
 #include "games/framework/FrameworkLogic.h"
+#include "games/framework/TableModel.h"
 #include "games/framework/GameStartBlock.h"
 #include "games/framework/Shoe.h"
 #include "platform/base/Random.h"
@@ -210,13 +211,21 @@ TEST(FwChips, Labels) {
   }
 }
 
+// One spot of 59 x 73 pixels and a side spot beside it, then the end record.
+const SpotRecord kTwoSpots[3] = {
+    {28, 42, 0, 0, 58, 72, 0, {0, 0, 0, 0}, 0, nullptr, 0},
+    {80, 42, 60, 0, 100, 72, 0, {0, 0, 0, 0}, 0, nullptr, 0},
+    {-1, -1, -1, -1, -1, -1, 0, {0, 0, 0, 0}, 0, nullptr, -1},
+};
+
 TEST(FwField, SpotTableAndBets) {
-  EXPECT_EQ(SpotCount(kBlackjackSpots), 1);
-  EXPECT_EQ(SpotHitTest(kBlackjackSpots, 0, 0), 0);
-  EXPECT_EQ(SpotHitTest(kBlackjackSpots, 58, 72), 0);  // edges belong to the spot
-  EXPECT_EQ(SpotHitTest(kBlackjackSpots, 59, 10), -1);
-  EXPECT_EQ(SpotHitTest(kBlackjackSpots, 10, 73), -1);
-  EXPECT_EQ(SpotHitTest(kBlackjackSpots, -1, -1), -1);
+  EXPECT_EQ(SpotCount(kTwoSpots), 2);
+  EXPECT_EQ(SpotHitTest(kTwoSpots, 0, 0), 0);
+  EXPECT_EQ(SpotHitTest(kTwoSpots, 58, 72), 0);  // edges belong to the spot
+  EXPECT_EQ(SpotHitTest(kTwoSpots, 59, 10), -1);
+  EXPECT_EQ(SpotHitTest(kTwoSpots, 10, 73), -1);
+  EXPECT_EQ(SpotHitTest(kTwoSpots, -1, -1), -1);
+  EXPECT_EQ(SpotHitTest(kTwoSpots, 60, 0), 1);
 
   struct {
     int state, total, amount, max;
@@ -235,12 +244,46 @@ TEST(FwField, SpotTableAndBets) {
   EXPECT_EQ(CheckAddToSpot(2, 5), PlaceResult::WrongKind);
 }
 
+// What the maximum of 10 measures, with 8 on the first spot: the total, each spot on its
+// own, or the first spot only (the side spot is then not limited).
+TEST(FwField, MaximumRules) {
+  struct {
+    MaxRule rule;
+    int spot, amount;
+    PlaceResult expected;
+  } cases[] = {
+      {MaxRule::Total, 1, 3, PlaceResult::OverMaximum},    {MaxRule::Total, 1, 2, PlaceResult::Placed},
+      {MaxRule::EachSpot, 1, 10, PlaceResult::Placed},     {MaxRule::EachSpot, 0, 3, PlaceResult::OverMaximum},
+      {MaxRule::FirstSpot, 1, 500, PlaceResult::Placed},   {MaxRule::FirstSpot, 0, 3, PlaceResult::OverMaximum},
+  };
+  for (const auto& c : cases) {
+    BetField field(kTwoSpots, c.rule);
+    field.SetMaxBet(10);
+    ASSERT_EQ(field.PlaceBet(0, 8), PlaceResult::Placed);
+    EXPECT_EQ(field.PlaceBet(c.spot, c.amount), c.expected) << int(c.rule) << " " << c.spot << " " << c.amount;
+  }
+}
+
+// Blackjack's cards are picture rows; poker's run from the two to the ace in each suit and
+// are painted from the same rows.
+TEST(FwHands, CardNumberings) {
+  struct {
+    int card;
+    CardNumbering numbering;
+    int row;
+  } cases[] = {{0, CardNumbering::Poker, 0},  {1, CardNumbering::Row, 1},    {52, CardNumbering::Row, 52},
+               {1, CardNumbering::Poker, 2},  {12, CardNumbering::Poker, 13}, {13, CardNumbering::Poker, 1},
+               {14, CardNumbering::Poker, 15}, {26, CardNumbering::Poker, 14}, {52, CardNumbering::Poker, 40}};
+  for (const auto& c : cases) EXPECT_EQ(CardRow(c.card, c.numbering), c.row) << c.card;
+}
+
 TEST(FwLimitsPlaque, Digits) {
-  auto five = LayoutDigits(LimitText(kBlackjackLimits.minAt.x ? 5 : 0), kBlackjackLimits.minAt.x, 6);
+  EXPECT_EQ(LimitText(5), "5");
+  auto five = LayoutDigits("5", 60, 6);
   ASSERT_EQ(five.size(), 1u);
   EXPECT_EQ(five[0].x, 60);
   EXPECT_EQ(five[0].digit, 5);
-  auto hundred = LayoutDigits("100", kBlackjackLimits.maxAt.x, 6);
+  auto hundred = LayoutDigits("100", 56, 6);
   ASSERT_EQ(hundred.size(), 3u);
   EXPECT_EQ(hundred[0].x, 56);
   EXPECT_EQ(hundred[2].x, 68);
@@ -333,9 +376,9 @@ TEST(FwShoe, OrderFromASeed) {
 #include "games/framework/TableModel.h"
 
 TEST(FwTable, DragFromRackToSpotAndBackWithinTheMaximum) {
-  ChipRack rack;
+  ChipRack rack(kDollarChips);
   rack.SetChipCounts(4, 2, 3, 10, 0);
-  BetField field;
+  BetField field(kTwoSpots);
   field.SetMaxBet(25);
 
   // Two tens onto the spot.
@@ -388,4 +431,34 @@ TEST(FwTable, DragFromRackToSpotAndBackWithinTheMaximum) {
   EXPECT_EQ(rack.Pick(2, 120), 990);
   rack.Return(-1);
   EXPECT_EQ(rack.Counts().tens, 150);
+}
+
+#include "games/blackjack/OmbrelTable.h"
+#include "games/framework/GameDefinition.h"
+
+// A whole definition makes a table; each piece left out is named in the start-up's message.
+TEST(FwDefinition, APieceLeftOutIsNamed) {
+  EXPECT_EQ(DefinitionFault(casino::blackjack::kOmbrelDefinition), "");
+  const FieldBuild noSpots{nullptr, "Field", MaxRule::Total, false};
+  struct {
+    void (*change)(GameDefinition&);
+    const char* message;
+  } cases[] = {
+      {[](GameDefinition& d) { d.field = nullptr; }, "The definition of game Ombrel has no spot table."},
+      {[](GameDefinition& d) { d.chips = nullptr; }, "The definition of game Ombrel has no chips build."},
+      {[](GameDefinition& d) { d.tablePicture = ""; }, "The definition of game Ombrel has no table picture."},
+      {[](GameDefinition& d) { d.maxKey = nullptr; }, "The definition of game Ombrel has no pair of limit keys."},
+      {[](GameDefinition& d) { d.limits = nullptr; }, "The definition of game Ombrel has no plaque for its limits."},
+      {[](GameDefinition& d) { d.messageLine.font = nullptr; }, "The definition of game Ombrel has no message line."},
+      {[](GameDefinition& d) { d.buttons = nullptr; }, "The definition of game Ombrel has no game buttons."},
+      {[](GameDefinition& d) { d.moduleName = nullptr; }, "The definition of a game has no module name."},
+  };
+  for (const auto& c : cases) {
+    GameDefinition d = casino::blackjack::kOmbrelDefinition;
+    c.change(d);
+    EXPECT_EQ(DefinitionFault(d), c.message);
+  }
+  GameDefinition d = casino::blackjack::kOmbrelDefinition;
+  d.field = &noSpots;
+  EXPECT_EQ(DefinitionFault(d), "The definition of game Ombrel has no spot table.");
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "games/blackjack/OmbrelTable.h"
 #include "games/framework/GameCtrl.h"
 #include "games/framework/GameModule.h"
 #include "platform/base/Thread.h"
@@ -25,16 +26,17 @@ namespace {
 
 CGameModule theApp;
 
-const GameInfo kInfo{2,
-                     "FrameTest",
-                     "B",
-                     "iOmbrelMin",
-                     "iOmbrelMax",
-                     false,
-                     "Bitmaps\\Shared\\Toolbar\\",
-                     0x2006B,
-                     kDollarChips,
-                     {0, 0, 800, 600}};
+// The blackjack table without its game: its picture, rack, spot and plaque, the money
+// display on the picture's top-right panel and no game buttons (Play is a plain button).
+const GameDefinition kDefinition = [] {
+  GameDefinition d = casino::blackjack::kOmbrelDefinition;
+  d.moduleId = 2;
+  d.moduleName = "FrameTest";
+  d.moneyRect = {702, 6, 800, 45};
+  d.buttons = nullptr;
+  d.buttonCount = 0;
+  return d;
+}();
 
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -47,34 +49,14 @@ std::string Text(UINT id) {
 
 class CFrameTestCtrl : public CGameCtrl {
  public:
-  CFrameTestCtrl() : CGameCtrl(kInfo), money_(std::make_unique<CClientMoney>()) {
-    CRect line(0, 530, 800, 555);
-    message_ = std::make_unique<CClientMessage>(46, &line);
-  }
+  CFrameTestCtrl() : CGameCtrl(kDefinition) {}
 
-  int OnCreate(LPCREATESTRUCT cs) override {
-    if (CGameCtrl::OnCreate(cs) == -1) return -1;
-    // The blackjack table's picture: its spot and rack lie where the framework's builds put them.
-    background_.LoadBitmapA("Bitmaps//Games//Ombrel//Ombrel.bmp");
-    CDibBitmap* bg = background_.Section() ? &background_ : nullptr;
-    m_Chips.Create(this, 572, 234, 818, 480, bg);
-    m_Field.Create(this, 368, 228, 426, 300, bg);
-    m_Chips.SetField(&m_Field);
-    m_Field.SetChipsWindow(m_Chips.m_hWnd);
-    m_Limits.Create(this, 142, 4, 227, 52, bg);
-    CreateMoneyDisplay(money_.get(), CRect(702, 6, 800, 45), bg);  // on the table's top-right panel
-    CreateMessageLine(message_.get(), "Bitmaps\\Shared\\Fonts\\MsgFont.bmp", bg);
+  int OnCreateTable() override {
     play_.Create(WC_BUTTON, "Play", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(352, 310, 442, 340), this,
                  kPlayButton);
     play_.EnableWindow(FALSE);
     ShowLine("Table open", kYellow);
     return 0;
-  }
-
-  void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override {
-    if (!background_.Section()) return CGameCtrl::OnDraw(dc, bounds, invalid);
-    background_.StretchBitmap(dc, invalid.left, invalid.top, invalid.Width(), invalid.Height(), invalid.left,
-                              invalid.top, invalid.Width(), invalid.Height());
   }
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -90,34 +72,23 @@ class CFrameTestCtrl : public CGameCtrl {
 
   void OnBetChanged(WPARAM wParam, LPARAM lParam) {
     if (wParam == 0) {
-      // The first chips fix the kind of the round.
-      if (m_Field.GetBetState() == 3) {
-        const bool money = int(lParam) > 0;
-        m_Field.SetBetState(money ? 1 : 2);
-        m_Chips.SetPlayMode(money ? 1 : 2);
-      }
+      FixRoundKind(lParam);
       if (!m_round.Running()) play_.EnableWindow(m_Field.GetTotalBet() != 0);
     } else if (m_Field.GetTotalBet() == 0) {
       play_.EnableWindow(FALSE);
-      m_Field.SetBetState(3);
-      m_Chips.SetPlayMode(0);
+      m_Field.SetBetState(kBetOpen);
+      m_Chips.SetPlayMode(kPlayNone);
     }
-  }
-
-  void SetRoundButtons(BOOL enable) {
-    for (int id : {ID_TOOLBAR_BUY, ID_TOOLBAR_CASHOUT, ID_TOOLBAR_EXIT, ID_TOOLBAR_LOGIN, ID_TOOLBAR_CONTACT})
-      EnableToolbarButton(id, enable);
-    if (enable) EnableToolbarButton(ID_TOOLBAR_CASHOUT, m_Chips.GetValue(1) > 0 && !m_strUser.IsEmpty());
   }
 
   void Play() {
     const int total = m_Field.GetTotalBet();
-    const bool free = m_Chips.GetPlayMode() == 2;
+    const bool free = m_Chips.GetPlayMode() == kPlayFree;
     if (total == 0 || m_round.Running() || (!free && !m_bConnected)) return;
-    m_Field.SetBetState(0);
+    m_Field.SetBetState(kBetClosed);
     m_Field.EnableWindow(FALSE);
     play_.EnableWindow(FALSE);
-    SetRoundButtons(FALSE);
+    LockRound();
     m_nLastBet = total;
     auto step = std::make_shared<RoundStep>();
     step->freeRound = free;
@@ -159,17 +130,14 @@ class CFrameTestCtrl : public CGameCtrl {
     } else if (status == kResultGood) {
       const int win = ReplyInt(step, "iWin", 0), balance = ReplyInt(step, "iBalance", -1);
       lastWin_ = win / 100;
-      if (balance >= 0) {
-        m_nMoneyShown = balance;
-        if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->InitWindow(double(balance));
-      }
+      if (balance >= 0) ShowBalance(balance);
       if (lastWin_) m_Chips.AddChips(lastWin_);
       // The rack holds the whole dollars the server says the player has.
       if (balance >= 0 && m_Chips.GetValue(1) != balance / 100) {
         m_Chips.SetChipCounts(0, 0, 0, -1, 0);
         m_Chips.AddChips(balance / 100);
       }
-      if (m_pMoney && m_pMoney->m_hWnd) m_pMoney->UpdateWindow(m_Chips.GetValue(1));
+      if (m_Money.m_hWnd) m_Money.UpdateWindow(m_Chips.GetValue(kPlayMoney));
       ShowLine(lastWin_ ? CString(("You win $" + std::to_string(lastWin_)).c_str()) : CString("No win"), kRed);
     } else {
       // Refused: the server took nothing, the stake comes back. No reply: what the server
@@ -184,9 +152,9 @@ class CFrameTestCtrl : public CGameCtrl {
     }
     ++rounds_;
     m_Field.EnableWindow(TRUE);
-    m_Field.SetBetState(3);
-    m_Chips.SetPlayMode(0);
-    SetRoundButtons(TRUE);
+    m_Field.SetBetState(kBetOpen);
+    m_Chips.SetPlayMode(kPlayNone);
+    UnlockRound();
     play_.EnableWindow(FALSE);
   }
 
@@ -227,8 +195,8 @@ class CFrameTestCtrl : public CGameCtrl {
         s->lastStatus = lastStatus_;
         s->roundRunning = m_round.Running();
         s->line = m_strLine.str();
-        s->moneyWindow = m_pMoney && m_pMoney->m_hWnd;
-        s->moneyCents = m_pMoney ? m_pMoney->CentsFraction() : -1;
+        s->moneyWindow = m_Money.m_hWnd != nullptr;
+        s->moneyCents = m_Money.CentsFraction();
         s->fieldTotal = m_Field.GetTotalBet();
         s->playMode = m_Chips.GetPlayMode();
         s->playEnabled = play_.m_hWnd && play_.IsWindowEnabled();
@@ -293,10 +261,7 @@ class CFrameTestCtrl : public CGameCtrl {
   int boxes_ = 0;
   bool playing_ = false;
   std::weak_ptr<RoundStep> current_;
-  CDibBitmap background_;
   CWnd play_;
-  std::unique_ptr<CClientMoney> money_;
-  std::unique_ptr<CClientMessage> message_;
 };
 
 }  // namespace

@@ -7,10 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "games/blackjack/OmbrelTable.h"
 #include "games/framework/CardHandWnd.h"
 #include "games/framework/LimitsWnd.h"
 
 using namespace casino::framework;
+using casino::blackjack::kOmbrelChips;
+using casino::blackjack::kOmbrelField;
+using casino::blackjack::kOmbrelHands;
+using casino::blackjack::kOmbrelLimits;
 
 namespace {
 
@@ -47,7 +52,7 @@ class FwWindows : public ::testing::Test {
 }  // namespace
 
 TEST_F(FwWindows, LimitsPlaqueRestoresItsBoxBeforeDrawing) {
-  CLimitsWnd once, twice;
+  CLimitsWnd once(kOmbrelLimits), twice(kOmbrelLimits);
   ASSERT_TRUE(once.Create(&frame, 0, 0, 67, 46, &table));
   ASSERT_TRUE(twice.Create(&frame, 0, 0, 67, 46, &table));
   once.SetLimits(25, 500);
@@ -62,7 +67,7 @@ TEST_F(FwWindows, LimitsPlaqueRestoresItsBoxBeforeDrawing) {
 }
 
 TEST_F(FwWindows, LimitDigitsDrawOnTheDeviceContextGiven) {
-  CLimitsWnd plaque;
+  CLimitsWnd plaque(kOmbrelLimits);
   ASSERT_TRUE(plaque.Create(&frame, 0, 0, 67, 46, &table));
   plaque.SetLimits(5, 100);
   CDibBitmap font;
@@ -84,7 +89,7 @@ TEST_F(FwWindows, LimitDigitsDrawOnTheDeviceContextGiven) {
 }
 
 TEST_F(FwWindows, CardHandDrawsFacesAndBacks) {
-  CCardHandWnd hand;
+  CCardHandWnd hand(kOmbrelHands);
   ASSERT_TRUE(hand.Create(&frame, 0, 0, 254, 98, &table));
   hand.AddCard(CCardObject(0, 1));
   hand.AddCard(CCardObject(14, 1));
@@ -92,12 +97,16 @@ TEST_F(FwWindows, CardHandDrawsFacesAndBacks) {
   CDibBitmap cards, back;
   ASSERT_TRUE(cards.LoadBitmapA("Bitmaps\\Shared\\Cards.bmp"));
   ASSERT_TRUE(back.LoadBitmapA("Bitmaps\\Shared\\CardBack.bmp"));
-  HandLayout layout = LayOutHand(hand.HandRect(0), 2, 1);
+  // Two cards centred in 254 pixels, 20 apart, 14 below the hand's top: x 52 and 127.
+  const POINT at[2] = {{52, 14}, {127, 14}};
   // Inside the card (where the mask is black) the picture is the back, then the face row.
   int cx = kCardWidth / 2, cy = kCardHeight / 2;
-  EXPECT_EQ(Pixel(hand.BackBuffer(), layout.cards[0].x + cx, layout.cards[0].y + cy), Pixel(back, cx, cy));
-  EXPECT_EQ(Pixel(hand.BackBuffer(), layout.cards[1].x + cx, layout.cards[1].y + cy),
-            Pixel(cards, cx, 14 * kCardHeight + cy));
+  EXPECT_EQ(Pixel(hand.BackBuffer(), at[0].x + cx, at[0].y + cy), Pixel(back, cx, cy));
+  EXPECT_EQ(Pixel(hand.BackBuffer(), at[1].x + cx, at[1].y + cy), Pixel(cards, cx, 14 * kCardHeight + cy));
+  // Left of the first card and between the cards the table shows.
+  EXPECT_EQ(Pixel(hand.BackBuffer(), at[0].x - 2, at[0].y + cy), Pixel(hand.CleanCopy(), at[0].x - 2, at[0].y + cy));
+  EXPECT_EQ(Pixel(hand.BackBuffer(), at[0].x + kCardWidth + 10, at[0].y + cy),
+            Pixel(hand.CleanCopy(), at[0].x + kCardWidth + 10, at[0].y + cy));
 
   hand.SplitHand();
   EXPECT_EQ(hand.GetHandCount(), 2);
@@ -141,7 +150,7 @@ void PumpAll() {
 TEST_F(FwWindows, FieldPlacesWithinTheMaximumAndGivesChipsBack) {
   Recorder control;
   ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.m_hWnd, nullptr));
-  CFieldWnd field;
+  CFieldWnd field(kOmbrelField);
   ASSERT_EQ(field.Create(&control, 100, 100, 200, 200, &table), 1);
   field.SetChipsWindow(control.m_hWnd);
   int warnings = 0;
@@ -180,8 +189,8 @@ TEST_F(FwWindows, FieldPlacesWithinTheMaximumAndGivesChipsBack) {
 TEST_F(FwWindows, ChipsGoFromTheRackToTheSpotAndBack) {
   Recorder control;
   ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.m_hWnd, nullptr));
-  CChipsWnd chips;
-  CFieldWnd field;
+  CChipsWnd chips(kOmbrelChips);
+  CFieldWnd field(kOmbrelField);
   ASSERT_TRUE(chips.Create(&control, 0, 300, 250, 550, &table));
   ASSERT_EQ(field.Create(&control, 300, 300, 400, 400, &table), 1);
   chips.SetField(&field);
@@ -214,7 +223,7 @@ TEST_F(FwWindows, ChipsGoFromTheRackToTheSpotAndBack) {
   EXPECT_EQ(field.GetTotalBet(), 10);
 
   // Two more tens would pass the maximum of 15: refused, back on their stack.
-  press(chips, WM_LBUTTONDOWN, ten->GetXCenter(), kBlackjackChips.stacks[2].y - 2);  // the bottom chip: both
+  press(chips, WM_LBUTTONDOWN, ten->GetXCenter(), kOmbrelChips.stacks[2].y - 2);  // the bottom chip: both
   EXPECT_TRUE(chips.IsDragging());
   EXPECT_EQ(ten->GetItemsCount(), 0);
   press(chips, WM_LBUTTONUP, spotInChips.x, spotInChips.y);
@@ -308,15 +317,16 @@ TEST_F(FwWindows, MoneyDisplayOfACentsTableKeepsTheCentsBelowAQuarter) {
     double cents;
   } cases[] = {{casino::framework::kDollarChips, 0.45}, {casino::framework::kCentsChips, 0.20}};
   for (const Case& c : cases) {
-    casino::framework::GameInfo info{8, "Slots", "S", nullptr, nullptr, true, "Bitmaps\\Shared\\Toolbar\\", 0,
-                                     c.chips, {0, 0, 800, 600}};
-    CGameCtrl control(info);
-    CClientMoney money;
-    control.CreateMoneyDisplay(&money, CRect(0, 0, 160, 30), &table);
-    EXPECT_EQ(control.m_pMoney, &money);
-    money.InitWindow(2345);
-    EXPECT_NEAR(money.CentsFraction(), c.cents, 1e-9) << c.chips.v[0];
-    control.m_pMoney = nullptr;
+    casino::framework::ChipsBuild chips = kOmbrelChips;
+    chips.values = c.chips;
+    casino::framework::GameDefinition def = casino::blackjack::kOmbrelDefinition;
+    def.chips = &chips;
+    CGameCtrl control(def);
+    ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD, 0, 0, 800, 600, frame.m_hWnd, nullptr));
+    ASSERT_TRUE(control.Money().m_hWnd);
+    control.Money().InitWindow(2345);
+    EXPECT_NEAR(control.Money().CentsFraction(), c.cents, 1e-9) << c.chips.v[0];
+    control.DestroyWindow();
   }
 }
 
@@ -327,12 +337,10 @@ TEST_F(FwWindows, MoneyDisplayOfACentsTableKeepsTheCentsBelowAQuarter) {
 // dragged image again through the control.
 TEST_F(FwWindows, RackHoverCountDragCursorAndScrollingSuspendsTheDrag) {
   CInitD common(1);  // the common pack holds the drag cursor
-  casino::framework::GameInfo info{1, "Ombrel", "B", nullptr, nullptr, false, "Bitmaps\\Shared\\Toolbar\\", 0,
-                                   casino::framework::kDollarChips, {0, 0, 800, 600}};
-  CGameCtrl control(info);
+  CGameCtrl control(casino::blackjack::kOmbrelDefinition);
   ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.m_hWnd, nullptr));
-  CChipsWnd& chips = control.m_Chips;
-  ASSERT_TRUE(chips.Create(&control, 0, 300, 250, 550, &table));
+  CChipsWnd& chips = control.Chips();
+  ASSERT_TRUE(chips.m_hWnd);  // the control built its rack
   chips.SetChipCounts(0, 0, 3, -1, 0);
   ASSERT_NE(chips.DragCursor(), nullptr);
   CClientStack* ten = chips.Stack(2);
@@ -344,7 +352,7 @@ TEST_F(FwWindows, RackHoverCountDragCursorAndScrollingSuspendsTheDrag) {
   EXPECT_GE(chips.HoverAt().x, 0);
   EXPECT_EQ(::GetCursor(), chips.DragCursor());
   EXPECT_EQ(::GetCapture(), chips.m_hWnd);  // so that leaving is seen
-  send(chips, WM_MOUSEMOVE, ten->GetXCenter(), kBlackjackChips.stacks[2].y - 2);
+  send(chips, WM_MOUSEMOVE, ten->GetXCenter(), kOmbrelChips.stacks[2].y - 2);
   EXPECT_EQ(chips.HoverCount(), 3);
   EXPECT_GT(chips.HoverAt().y, ten->GetYTop());  // drawn at the level of the lowest chip counted
   send(chips, WM_MOUSEMOVE, 240, 5);  // off every stack, still inside
