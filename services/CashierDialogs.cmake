@@ -6,6 +6,7 @@ target_sources(Tavrin PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CashierUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientBuy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientMethod.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PaymentDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientCCard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientECheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientRelogin.cpp

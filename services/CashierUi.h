@@ -21,6 +21,15 @@ TAVRIN_API CRect ItemArea(CWnd* dialog, int id);
 // The read-only message pane laid over the placeholder item: centred unless the site is 2,
 // green, in the identity's first text style with yellow text.
 TAVRIN_API void MakePane(CWnd* dialog, CRichEditCtrl* pane, const CRect& area, const CString& text);
+// The cashier dialogs' own buttons: a click on 201 runs ok, on 203 quit; true when it was one.
+template <class OnOk, class OnQuit>
+bool RouteOkQuit(WPARAM wParam, OnOk ok, OnQuit quit) {
+  if (HIWORD(wParam) != BN_CLICKED) return false;
+  if (LOWORD(wParam) == 201) ok();
+  else if (LOWORD(wParam) == 203) quit();
+  else return false;
+  return true;
+}
 // Shows or hides the listed items that exist.
 TAVRIN_API void ShowItems(CWnd* dialog, std::initializer_list<int> ids, bool show);
 

@@ -50,15 +50,7 @@ BOOL CClientRelogin::OnInitDialog() {
 void CClientRelogin::OnCancel() { EndDialog(0); }
 
 BOOL CClientRelogin::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam), code = HIWORD(wParam);
-  if (id == 201 && code == BN_CLICKED) {
-    OnOk();
-    return TRUE;
-  }
-  if (id == 203 && code == BN_CLICKED) {
-    OnCancel();
-    return TRUE;
-  }
+  if (cashier::RouteOkQuit(wParam, [this] { OnOk(); }, [this] { OnCancel(); })) return TRUE;
   return CCustomDlg::OnCommand(wParam, lParam);
 }
 
