@@ -1,7 +1,10 @@
 // Drawing costs the tables rely on: sprite masks, a line of text, a full frame to the screen.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
+
+#include "bench/Ratio.h"
 
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/Font.h"
@@ -40,6 +43,32 @@ void MaskedCard(benchmark::State& state) {
   }
 }
 BENCHMARK(MaskedCard);
+
+// Its anchor: the same rows of the same pictures, memcpy'd twice.
+void MaskedCardAnchor(benchmark::State& state) {
+  const auto t = Table();
+  auto table = Filled(800, 600, t);
+  auto card = Filled(55, 74, t);
+  auto mask = Filled(55, 74, t);
+  for (auto _ : state) {
+    for (int y = 0; y < 74; ++y) std::memcpy(table->Row(200 + y) + 300, mask->Row(y), 55);
+    for (int y = 0; y < 74; ++y) std::memcpy(table->Row(200 + y) + 300, card->Row(y), 55);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(MaskedCardAnchor);
+
+// Anchors for whole frames: a memcpy and a memset of one 800 x 600 32-bit frame.
+BENCHMARK(bench::FrameMemcpy)->Name("FrameMemcpy")->Unit(benchmark::kMicrosecond);
+
+void FrameMemset(benchmark::State& state) {
+  std::vector<BYTE> a(800 * 600 * 4);
+  for (auto _ : state) {
+    std::memset(a.data(), 0x40, a.size());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(FrameMemset)->Unit(benchmark::kMicrosecond);
 
 void LineOfText(benchmark::State& state) {
   const auto t = Table();
@@ -108,4 +137,9 @@ BENCHMARK(EraseWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {{"window erase (800 x 600, 32 bits)", "EraseWindow", "FrameMemset", 2},
+                               {"masked card (AND + OR rows, 55 x 74)", "MaskedCard", "MaskedCardAnchor", 4},
+                               {"32-to-8-bit grab (800 x 600)", "FullFrameThirtyTwoToEight", "FrameMemcpy", 8}});
+}

@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "bench/Ratio.h"
 
 #include "platform/gfx/Gdi.h"
 #include "platform/screen/Screen.h"
@@ -90,12 +93,30 @@ void CompositeOnly(benchmark::State& state) {
 }
 BENCHMARK(CompositeOnly)->Unit(benchmark::kMicrosecond);
 
+// The compositor alone: the lobby's frame over the whole desktop and a dialog above it,
+// the whole desktop composed again.
+void ComposeDesktop(benchmark::State& state) {
+  TheDesk();
+  auto frame = platform::gfx::Bitmap::Create(800, 600, 32);
+  auto dialog = platform::gfx::Bitmap::Create(400, 300, 32);
+  std::memset(frame->Bits(), 0x55, frame->ImageSize());
+  std::memset(dialog->Bits(), 0x77, dialog->ImageSize());
+  const std::vector<platform::screen::Layer> layers{{frame.get(), RECT{0, 0, 800, 600}},
+                                                    {dialog.get(), RECT{200, 150, 600, 450}}};
+  for (auto _ : state) {
+    platform::screen::Present(layers, {RECT{0, 0, 800, 600}});
+    benchmark::DoNotOptimize(platform::screen::Frame().Bits());
+  }
+}
+BENCHMARK(ComposeDesktop)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(bench::FrameMemcpy)->Name("FrameMemcpy")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("CASINO_SCREEN", "headless", 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithRatios(argc, argv,
+                              {{"full 800 x 600 composite", "ComposeDesktop", "FrameMemcpy", 2},
+                               {"full composite through the window layer", "CompositeOnly", "FrameMemcpy", 2}});
 }

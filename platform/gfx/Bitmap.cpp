@@ -8,18 +8,30 @@ namespace platform::gfx {
 
 namespace {
 constexpr DWORD Rgb24(const RGBQUAD& q) { return DWORD(q.rgbRed) | DWORD(q.rgbGreen) << 8 | DWORD(q.rgbBlue) << 16; }
-constexpr int kSlots = 4096;
+// The cache is keyed by the colour as a 24/32-bit pixel stores it (blue low), so a row
+// of pixels is looked up without rearranging them.
+constexpr DWORD Swapped(DWORD c) { return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu); }
+constexpr int kSets = 2048;
+constexpr DWORD kNone = 0xFFFFFFFFu;
+// Mixed well enough that the regular colour ramps pictures are made of spread out.
+inline unsigned SetOf(DWORD pixel) {
+  DWORD k = pixel * 0x9E3779B1u;
+  k ^= k >> 15;
+  k *= 0x85EBCA77u;
+  return (k >> 21) & (kSets - 1);
+}
 }  // namespace
 
 // Exact matches are looked up first (the first entry of a colour wins, which is what
 // composed pictures with a shared table rely on); other colours go to the nearest
-// entry. A small direct-mapped cache in front keeps full-frame conversions cheap.
+// entry. A small two-way cache in front keeps full-frame conversions cheap; a colour
+// new to its set takes the first way and moves the older one to the second.
 struct ColourTable::Inverse {
-  std::unordered_map<DWORD, BYTE> known;
-  DWORD keys[kSlots];
-  BYTE values[kSlots];
+  std::unordered_map<DWORD, BYTE> known;  // by COLORREF
+  DWORD keys[kSets][2];                   // by pixel; way 0 the latest
+  BYTE values[kSets][2];
   explicit Inverse(const std::vector<RGBQUAD>& entries) {
-    std::fill(std::begin(keys), std::end(keys), 0xFFFFFFFFu);
+    for (auto& k : keys) k[0] = k[1] = kNone;
     for (std::size_t i = 0; i < entries.size(); ++i) known.emplace(Rgb24(entries[i]), BYTE(i));
   }
 };
@@ -36,13 +48,10 @@ COLORREF ColourTable::Colour(int index) const {
   return Rgb24(entries_[std::size_t(index)]);
 }
 
-BYTE ColourTable::IndexOf(COLORREF c) const {
-  c &= 0xFFFFFF;
-  if (entries_.empty()) return 0;
-  if (!inverse_) inverse_ = std::make_unique<Inverse>(entries_);
+BYTE ColourTable::Find(DWORD pixel) const {
   Inverse& inv = *inverse_;
-  const unsigned slot = ((c * 2654435761u) >> 20) & (kSlots - 1);
-  if (inv.keys[slot] == c) return inv.values[slot];
+  const unsigned set = SetOf(pixel);
+  const COLORREF c = Swapped(pixel);
   BYTE index;
   if (auto it = inv.known.find(c); it != inv.known.end()) {
     index = it->second;
@@ -61,9 +70,37 @@ BYTE ColourTable::IndexOf(COLORREF c) const {
     }
     if (inv.known.size() < 65536) inv.known.emplace(c, index);
   }
-  inv.keys[slot] = c;
-  inv.values[slot] = index;
+  inv.keys[set][1] = inv.keys[set][0];
+  inv.values[set][1] = inv.values[set][0];
+  inv.keys[set][0] = pixel;
+  inv.values[set][0] = index;
   return index;
+}
+
+BYTE ColourTable::IndexOf(COLORREF c) const {
+  if (entries_.empty()) return 0;
+  if (!inverse_) inverse_ = std::make_unique<Inverse>(entries_);
+  const DWORD pixel = Swapped(c & 0xFFFFFF);
+  const DWORD* keys = inverse_->keys[SetOf(pixel)];
+  const bool second = keys[1] == pixel;
+  if (keys[0] == pixel || second) return inverse_->values[SetOf(pixel)][second];
+  return Find(pixel);
+}
+
+void ColourTable::IndicesOf(const BYTE* pixels, int bytesPerPixel, int n, BYTE* out) const {
+  if (entries_.empty()) {
+    std::memset(out, 0, std::size_t(std::max(n, 0)));
+    return;
+  }
+  if (!inverse_) inverse_ = std::make_unique<Inverse>(entries_);
+  const Inverse& inv = *inverse_;
+  for (int i = 0; i < n; ++i) {
+    const BYTE* p = pixels + std::size_t(i) * std::size_t(bytesPerPixel);
+    const DWORD pixel = DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16;
+    const unsigned set = SetOf(pixel);
+    const bool second = inv.keys[set][1] == pixel;
+    out[i] = inv.keys[set][0] == pixel || second ? inv.values[set][second] : Find(pixel);
+  }
 }
 
 bool ColourTable::SameColours(const ColourTable& other) const {

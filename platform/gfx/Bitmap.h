@@ -65,9 +65,12 @@ class PLATFORM_API ColourTable {
   // The index of colour c: the first entry of exactly that colour, else the nearest
   // (squared distance; lowest index on a tie). Results are cached.
   BYTE IndexOf(COLORREF c) const;
+  // IndexOf for n pixels stored blue, green, red (24 or 32 bits).
+  void IndicesOf(const BYTE* pixels, int bytesPerPixel, int n, BYTE* out) const;
   bool SameColours(const ColourTable& other) const;
 
  private:
+  BYTE Find(DWORD pixel) const;  // past the cache's first way
   std::vector<RGBQUAD> entries_;
   struct Inverse;
   mutable std::unique_ptr<Inverse> inverse_;

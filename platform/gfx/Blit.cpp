@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/Dc.h"
+#include "platform/gfx/Rows.h"
 
 namespace platform::gfx {
 
@@ -38,50 +39,21 @@ class Converter {
   // n pixels from srcRow starting at pixel sx into out.
   void Run(const BYTE* srcRow, int sx, int n, BYTE* out) const {
     const BYTE* s = srcRow + std::size_t(sx) * std::size_t(sbpp_);
+    const std::size_t count = std::size_t(n);
     switch (kind_) {
-      case Kind::Copy: std::memcpy(out, s, std::size_t(n) * std::size_t(sbpp_)); break;
-      case Kind::Lut8:
-        for (int i = 0; i < n; ++i) out[i] = lut8_[s[i]];
-        break;
+      case Kind::Copy: std::memcpy(out, s, count * std::size_t(sbpp_)); break;
+      case Kind::Lut8: rows::Lookup8(s, lut8_, count, out); break;
       case Kind::LutN:
-        if (dbpp_ == 4) {
-          for (int i = 0; i < n; ++i) std::memcpy(out + 4 * i, &lutN_[s[i]], 4);
-        } else {
-          for (int i = 0; i < n; ++i) {
-            const DWORD v = lutN_[s[i]];
-            out[3 * i] = BYTE(v);
-            out[3 * i + 1] = BYTE(v >> 8);
-            out[3 * i + 2] = BYTE(v >> 16);
-          }
-        }
+        if (dbpp_ == 4) rows::Lookup32(s, lutN_, count, out);
+        else rows::Lookup24(s, lutN_, count, out);
         break;
-      case Kind::ToIndex: {
-        // Neighbouring pixels mostly share a colour.
-        COLORREF last = 0xFFFFFFFFu;
-        BYTE index = 0;
-        for (int i = 0; i < n; ++i) {
-          const BYTE* p = s + std::size_t(i) * std::size_t(sbpp_);
-          const COLORREF c = RGB(p[2], p[1], p[0]);
-          if (c != last) {
-            index = table_->IndexOf(c);
-            last = c;
-          }
-          out[i] = index;
-        }
-        break;
-      }
-      case Kind::Repack:
-        for (int i = 0; i < n; ++i) {
-          const BYTE* p = s + std::size_t(i) * std::size_t(sbpp_);
-          BYTE* o = out + std::size_t(i) * std::size_t(dbpp_);
-          o[0] = p[0];
-          o[1] = p[1];
-          o[2] = p[2];
-          if (dbpp_ == 4) o[3] = 0;
-        }
-        break;
+      case Kind::ToIndex: table_->IndicesOf(s, sbpp_, n, out); break;
+      case Kind::Repack: rows::Repack(s, sbpp_, count, out, dbpp_); break;
     }
   }
+
+  // Whether Run would only copy: the source's bytes can be combined as they are.
+  bool Copies() const { return kind_ == Kind::Copy; }
 
   // One source pixel at a time (stretching).
   void One(const BYTE* srcRow, int sx, BYTE* out) const { Run(srcRow, sx, 1, out); }
@@ -98,35 +70,12 @@ class Converter {
 // d = rop(p, s, d) over n bytes; the bitwise ops work the same on indices and on
 // colour channels.
 void Combine(BYTE* d, const BYTE* s, const BYTE* p, std::size_t n, DWORD rop) {
-  switch ((rop >> 16) & 0xFF) {
-    case 0xCC: std::memmove(d, s, n); return;
-    case 0x88: for (std::size_t i = 0; i < n; ++i) d[i] &= s[i]; return;
-    case 0xEE: for (std::size_t i = 0; i < n; ++i) d[i] |= s[i]; return;
-    case 0x66: for (std::size_t i = 0; i < n; ++i) d[i] ^= s[i]; return;
-    case 0x44: for (std::size_t i = 0; i < n; ++i) d[i] = BYTE(s[i] & ~d[i]); return;
-    case 0x33: for (std::size_t i = 0; i < n; ++i) d[i] = BYTE(~s[i]); return;
-    case 0x11: for (std::size_t i = 0; i < n; ++i) d[i] = BYTE(~(s[i] | d[i])); return;
-    case 0xBB: for (std::size_t i = 0; i < n; ++i) d[i] = BYTE(~s[i] | d[i]); return;
-    case 0xC0: for (std::size_t i = 0; i < n; ++i) d[i] = BYTE(p[i] & s[i]); return;
-    case 0xF0: std::memcpy(d, p, n); return;
-    case 0x5A: for (std::size_t i = 0; i < n; ++i) d[i] ^= p[i]; return;
-    case 0x55: for (std::size_t i = 0; i < n; ++i) d[i] = BYTE(~d[i]); return;
-    case 0x00: std::memset(d, 0, n); return;
-    case 0xFF: std::memset(d, 0xFF, n); return;
-    case 0xAA: return;
-    default: break;
-  }
-  // Any other operation from its truth table: bit (P << 2 | S << 1 | D).
-  const unsigned table = (rop >> 16) & 0xFF;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned P = p ? p[i] : 0, S = s ? s[i] : 0, D = d[i];
-    unsigned out = 0;
-    for (unsigned m = 0; m < 8; ++m) {
-      if (!(table & (1u << m))) continue;
-      out |= ((m & 4) ? P : ~P) & ((m & 2) ? S : ~S) & ((m & 1) ? D : ~D);
-    }
-    d[i] = BYTE(out);
-  }
+  rows::Combine(d, s, p, n, (rop >> 16) & 0xFF);
+}
+
+// Whether two pictures' bytes lie apart (a wrapped DIB may view another's memory).
+bool Apart(const Bitmap& a, const Bitmap& b) {
+  return a.Bits() + a.ImageSize() <= b.Bits() || b.Bits() + b.ImageSize() <= a.Bits();
 }
 
 // Rectangles computed in wide arithmetic, brought back into range before clipping.
@@ -137,17 +86,7 @@ RECT Clamped(long l, long t, long r, long b) {
 
 void FillPattern(std::vector<BYTE>& buf, DWORD value, int bpp, int n) {
   buf.resize(std::size_t(n) * std::size_t(bpp));
-  if (bpp == 1) {
-    std::memset(buf.data(), int(value & 0xFF), buf.size());
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    BYTE* o = buf.data() + std::size_t(i) * std::size_t(bpp);
-    o[0] = BYTE(value);
-    o[1] = BYTE(value >> 8);
-    o[2] = BYTE(value >> 16);
-    if (bpp == 4) o[3] = 0;
-  }
+  rows::Fill(buf.data(), value, bpp, std::size_t(n));
 }
 
 }  // namespace
@@ -188,23 +127,36 @@ bool Dc::Blit(int x, int y, int w, int h, const Bitmap* src, int sx, int sy, DWO
     if (brush_.style == BS_NULL) return true;
     FillPattern(pattern, target_->ValueOf(brush_.colour), bpp, want.right - want.left);
   }
-  // Same picture: walk rows away from the overlap.
-  const bool upward = src == target_.get() && dy0 > sy;
+  // Same picture: walk rows away from the overlap; else in the order of the destination's
+  // memory, which the processor's prefetch follows.
+  const bool upward = src == target_.get() ? dy0 > sy : !target_->TopDown();
+  const bool apart = Apart(*src, *target_);
+  enum class Mode { Convert, Direct, ViaRow } mode =
+      plainCopy && apart ? Mode::Convert : apart && conv.Copies() ? Mode::Direct : Mode::ViaRow;
+  const BYTE* p = pattern.empty() ? nullptr : pattern.data();
+  const unsigned op = (rop >> 16) & 0xFF;
+  const std::size_t sbpp = std::size_t(src->BytesPerPixel());
+  // Row steps in bytes: one row down (or up) in each picture.
+  const std::ptrdiff_t dStep = std::ptrdiff_t(target_->Stride()) * (target_->TopDown() ? 1 : -1) * (upward ? -1 : 1);
+  const std::ptrdiff_t sStep = std::ptrdiff_t(src->Stride()) * (src->TopDown() ? 1 : -1) * (upward ? -1 : 1);
   for (const RECT& c : clip_) {
     const RECT r = Intersect(want, c);
     if (IsEmpty(r)) continue;
     const int n = r.right - r.left;
-    row.resize(std::size_t(n) * std::size_t(bpp));
-    for (int i = 0; i < r.bottom - r.top; ++i) {
-      const int ty = upward ? r.bottom - 1 - i : r.top + i;
-      const int srcY = int(ty - dy0 + sy);
-      const int srcX = int(r.left - dx0 + sx);
-      BYTE* d = target_->Row(ty) + std::size_t(r.left) * std::size_t(bpp);
-      if (plainCopy && src != target_.get()) {
-        conv.Run(src->Row(srcY), srcX, n, d);
-      } else {
-        conv.Run(src->Row(srcY), srcX, n, row.data());
-        Combine(d, row.data(), pattern.empty() ? nullptr : pattern.data(), row.size(), rop);
+    const std::size_t bytes = std::size_t(n) * std::size_t(bpp);
+    if (mode == Mode::ViaRow) row.resize(bytes);
+    const int ty0 = upward ? r.bottom - 1 : r.top;
+    const int srcX = int(r.left - dx0 + sx);
+    BYTE* d = target_->Row(ty0) + std::size_t(r.left) * std::size_t(bpp);
+    const BYTE* srow = src->Row(int(ty0 - dy0 + sy));
+    for (int i = r.bottom - r.top; i > 0; --i, d += dStep, srow += sStep) {
+      switch (mode) {
+        case Mode::Convert: conv.Run(srow, srcX, n, d); break;
+        case Mode::Direct: rows::Combine(d, srow + std::size_t(srcX) * sbpp, p, bytes, op); break;
+        case Mode::ViaRow:
+          conv.Run(srow, srcX, n, row.data());
+          rows::Combine(d, row.data(), p, bytes, op);
+          break;
       }
     }
     MarkChanged(r);
@@ -326,11 +278,11 @@ bool Dc::PatBlt(int x, int y, int w, int h, DWORD rop) {
     const RECT r = Intersect(want, c);
     if (IsEmpty(r)) continue;
     const std::size_t n = std::size_t(r.right - r.left) * std::size_t(bpp);
-    for (int ty = r.top; ty < r.bottom; ++ty) {
+    for (int i = 0; i < r.bottom - r.top; ++i) {
+      const int ty = target_->TopDown() ? r.top + i : r.bottom - 1 - i;  // in memory order
       BYTE* d = target_->Row(ty) + std::size_t(r.left) * std::size_t(bpp);
       Combine(d, nullptr, pattern.empty() ? nullptr : pattern.data(), n, rop);
-      if (bpp == 4)
-        for (std::size_t i = 3; i < n; i += 4) d[i] = 0;
+      if (bpp == 4) rows::ClearFourthBytes(d, n / 4);
     }
     MarkChanged(r);
   }

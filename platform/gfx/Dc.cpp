@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/Rows.h"
 
 namespace platform::gfx {
 
@@ -135,18 +136,8 @@ void Dc::SpanClipped(int ty, int tx0, int tx1, DWORD value) {
     if (ty < c.top || ty >= c.bottom) continue;
     const int a = std::max<int>(tx0, c.left), b = std::min<int>(tx1, c.right);
     if (a >= b) continue;
-    BYTE* row = target_->Row(ty);
-    switch (target_->BitCount()) {
-      case 8: std::memset(row + a, int(value & 0xFF), std::size_t(b - a)); break;
-      case 32: {
-        const DWORD v = value & 0xFFFFFF;
-        for (int x = a; x < b; ++x) std::memcpy(row + std::size_t(x) * 4, &v, 4);
-        break;
-      }
-      default:
-        for (int x = a; x < b; ++x) target_->PutValue(x, ty, value);
-        break;
-    }
+    const int bpp = target_->BytesPerPixel();
+    rows::Fill(target_->Row(ty) + std::size_t(a) * std::size_t(bpp), value, bpp, std::size_t(b - a));
   }
 }
 

@@ -144,7 +144,11 @@ bool Dc::FillRect(const RECT& r, const Brush& b) {
                               clipBounds_);
   if (IsEmpty(area)) return true;
   const DWORD v = target_->ValueOf(b.colour);
-  for (int ty = area.top; ty < area.bottom; ++ty) SpanClipped(ty, area.left, area.right, v);
+  // Rows in memory order, which the processor's prefetch follows.
+  if (target_->TopDown())
+    for (int ty = area.top; ty < area.bottom; ++ty) SpanClipped(ty, area.left, area.right, v);
+  else
+    for (int ty = area.bottom - 1; ty >= area.top; --ty) SpanClipped(ty, area.left, area.right, v);
   MarkChanged(area);
   return true;
 }
