@@ -450,19 +450,24 @@ void StartAutomation() {
   std::thread([runner] { runner->Run(); }).detach();
 }
 
-void PublishSnapshot(bool frameChanged) {
+void PublishSnapshot(const std::vector<RECT>& changed) {
   if (!G().active) return;
   std::vector<ui::WindowInfo> tree = ui::WindowTree();
   const gfx::Bitmap& frame = Frame();
   {
     std::lock_guard lock(G().mutex);
     G().snapshot.tree = std::move(tree);
-    if (!G().snapshot.frame || frameChanged) {
-      if (!G().snapshot.frame || G().snapshot.frame->Width() != frame.Width() || G().snapshot.frame->Height() != frame.Height())
-        G().snapshot.frame = gfx::Bitmap::Create(frame.Width(), frame.Height(), 32, nullptr, 0, true);
-      else if (G().snapshot.frame.use_count() > 1)  // a screenshot is still writing the old one
-        G().snapshot.frame = gfx::Bitmap::Create(frame.Width(), frame.Height(), 32, nullptr, 0, true);
-      std::memcpy(G().snapshot.frame->Bits(), frame.Bits(), frame.ImageSize());
+    gfx::BitmapPtr& copy = G().snapshot.frame;
+    // A new picture (the first, another size, or the old one still being written by a
+    // screenshot) takes the whole frame; else only the areas composed again.
+    if (!copy || copy->Width() != frame.Width() || copy->Height() != frame.Height() || copy.use_count() > 1) {
+      copy = gfx::Bitmap::Create(frame.Width(), frame.Height(), 32, nullptr, 0, true);
+      std::memcpy(copy->Bits(), frame.Bits(), frame.ImageSize());
+    } else {
+      for (const RECT& r : changed)
+        for (int y = r.top; y < r.bottom; ++y)
+          std::memcpy(copy->Row(y) + std::size_t(r.left) * 4, frame.Row(y) + std::size_t(r.left) * 4,
+                      std::size_t(r.right - r.left) * 4);
     }
     ++G().snapshot.serial;
   }

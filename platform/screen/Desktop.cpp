@@ -8,6 +8,7 @@
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/Png.h"
+#include "platform/gfx/Rows.h"
 #include "platform/media/Media.h"
 #include "platform/screen/Internal.h"
 #include "platform/screen/Screen.h"
@@ -33,6 +34,11 @@ class Headless : public Backend {
 };
 
 SIZE ParseSize(const char* text);
+
+void FillDesktop(gfx::Bitmap& f, const RECT& r) {
+  for (int y = r.top; y < r.bottom; ++y)
+    gfx::rows::Fill(f.Row(y) + std::size_t(r.left) * 4, kDesktopColour, 4, std::size_t(r.right - r.left));
+}
 
 struct Desktop {
   SIZE size = ParseSize(std::getenv("CASINO_DESKTOP"));
@@ -89,34 +95,35 @@ void Start() {
   if (!d.backend) d.backend = std::make_unique<Headless>();
   gfx::SetScreenSize(d.size.cx, d.size.cy);  // what GetDeviceCaps reports
   d.frame = gfx::Bitmap::Create(d.size.cx, d.size.cy, 32, nullptr, 0, true);
-  for (int y = 0; y < d.size.cy; ++y) {
-    auto* row = reinterpret_cast<DWORD*>(d.frame->Row(y));
-    std::fill(row, row + d.size.cx, kDesktopColour);
-  }
+  FillDesktop(*d.frame, d.frame->Bounds());
   StartAutomation();
 }
 
 RECT Inter(const RECT& a, const RECT& b) { return gfx::Intersect(a, b); }
 bool Empty(const RECT& r) { return gfx::IsEmpty(r); }
 
+// Each pixel of the area is written once: from the top layer down, a layer shows the part
+// of the area no layer above it covers, and the desktop colour fills what is left.
 void Compose(const std::vector<Layer>& layers, const RECT& area) {
   Desktop& d = D();
   gfx::Bitmap& f = *d.frame;
-  const int width = area.right - area.left;
-  for (int y = area.top; y < area.bottom; ++y) {
-    auto* row = reinterpret_cast<DWORD*>(f.Row(y)) + area.left;
-    std::fill(row, row + width, kDesktopColour);
-  }
-  for (const Layer& layer : layers) {
-    if (!layer.surface || layer.surface->BitCount() != 32) continue;
-    RECT r = Inter(area, layer.rect);
-    if (Empty(r)) continue;
-    const std::size_t bytes = std::size_t(r.right - r.left) * 4;
-    for (int y = r.top; y < r.bottom; ++y) {
-      const BYTE* src = layer.surface->Row(y - layer.rect.top) + std::size_t(r.left - layer.rect.left) * 4;
-      std::memcpy(f.Row(y) + std::size_t(r.left) * 4, src, bytes);
+  std::vector<RECT> open{area};  // not covered yet, pieces apart
+  for (auto layer = layers.rbegin(); layer != layers.rend() && !open.empty(); ++layer) {
+    if (!layer->surface || layer->surface->BitCount() != 32) continue;
+    const RECT shown = Inter(area, layer->rect);
+    if (Empty(shown)) continue;
+    for (const RECT& piece : open) {
+      const RECT r = Inter(piece, shown);
+      if (Empty(r)) continue;
+      const std::size_t bytes = std::size_t(r.right - r.left) * 4;
+      for (int y = r.top; y < r.bottom; ++y) {
+        const BYTE* src = layer->surface->Row(y - layer->rect.top) + std::size_t(r.left - layer->rect.left) * 4;
+        std::memcpy(f.Row(y) + std::size_t(r.left) * 4, src, bytes);
+      }
     }
+    gfx::Subtract(open, shown);
   }
+  for (const RECT& r : open) FillDesktop(f, r);
   if (d.overlay) {
     RECT o{d.overlayPos.x, d.overlayPos.y, d.overlayPos.x + d.overlay->Width(), d.overlayPos.y + d.overlay->Height()};
     RECT r = Inter(area, o);
@@ -183,7 +190,7 @@ void Present(const std::vector<Layer>& layers, std::vector<RECT> dirty) {
     for (const RECT& r : dirty) Compose(layers, r);
     d.backend->Show(*d.frame, dirty);
   }
-  PublishSnapshot(!dirty.empty());
+  PublishSnapshot(dirty);
 }
 
 const gfx::Bitmap& Frame() {
@@ -232,6 +239,7 @@ void UseBackendForTesting(std::unique_ptr<Backend> backend, SIZE desktop) {
   d.size = desktop;
   gfx::SetScreenSize(d.size.cx, d.size.cy);
   d.frame = gfx::Bitmap::Create(d.size.cx, d.size.cy, 32, nullptr, 0, true);
+  FillDesktop(*d.frame, d.frame->Bounds());
 }
 
 }  // namespace platform::screen

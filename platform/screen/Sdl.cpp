@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -83,6 +84,10 @@ class SdlScreen : public Backend {
   bool Open(SIZE desktop, std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A plain software surface: a renderer behind the window surface costs memory and a
+    // share of a core at rest for no gain in a program that copies changed areas only.
+    const char* acceleration = std::getenv("CASINO_SCREEN_ACCELERATION");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, acceleration && *acceleration ? acceleration : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       *error = SDL_GetError();
       return false;
