@@ -12,26 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "bench/games/Subsets.h"
 #include "games/caribbeanstud/StudRules.h"
 
 namespace {
 
+using casino::bench::Binom;
+using casino::bench::SetIndex;
+
 using Hand5 = std::array<int, 5>;  // cards 0..51 ascending
-
-long Binom(int n, int k) {
-  if (k < 0 || k > n) return 0;
-  long r = 1;
-  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
-  return r;
-}
-long g_binom[53][6];
-
-// Index of an ascending set among the sets of its size.
-long SetIndex(const int* c, int k) {
-  long i = 0;
-  for (int j = 0; j < k; ++j) i += g_binom[c[j]][j + 1];
-  return i;
-}
 
 bool g_published = false;
 
@@ -101,8 +90,6 @@ struct Lists {
 
 int main(int argc, char** argv) {
   g_published = argc > 1 && std::string(argv[1]) == "--published";
-  for (int n = 0; n <= 52; ++n)
-    for (int k = 0; k <= 5; ++k) g_binom[n][k] = Binom(n, k);
 
   // Every hand's code and strength, the strengths made dense.
   std::vector<Hand5> hands;
@@ -205,7 +192,7 @@ int main(int argc, char** argv) {
               }
             if (k == 5) continue;
             set[k] = u;
-            for (int j = k++; j > 0 && set[j - 1] > set[j]; --j) std::swap(set[j - 1], set[j]);
+            casino::bench::InsertLast(set, k++);
             long idx = SetIndex(set, k);
             long ca, cb, cc, cn;
             if (k == 5) {
