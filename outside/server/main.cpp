@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "outside/server/src/Options.h"
 #include "outside/server/src/Server.h"
@@ -26,6 +27,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string dir = ProgramDir();
   ServerOptions o;
+  std::vector<std::string> faults;  // as given
   o.db = dir + "server/ledger.db";
   o.identity = dir + "identity.dat";
   if (Exists(dir + "server/casino-server.conf")) o.config = dir + "server/casino-server.conf";
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       o.faults.push_back(f);
+      faults.push_back(v);
       continue;
     }
     return Usage();
@@ -97,6 +100,14 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   signal(SIGPIPE, SIG_IGN);
+
+  // Switches that decide outcomes for tests say so where the operator looks, every start.
+  auto warn = [](const std::string& what) {
+    std::cerr << "casino-server: WARNING: " << what << ": FOR TESTS ONLY, never for real play\n";
+  };
+  if (!o.testShoe.empty()) warn("--test-shoe deals a stacked shoe, the same cards every round");
+  for (const std::string& f : faults) warn("--fault " + f + " breaks replies on purpose");
+  if (o.testGame) warn("--test-game offers the test game \"flip\"");
 
   CasinoServer server;
   std::string error;

@@ -67,12 +67,9 @@ void NewUser(GameContext& ctx, Reply& reply) {
 // A log-in check shared by "open" and "statement"; a refusal is the same for an unknown name and
 // a wrong password.
 bool LogIn(GameContext& ctx, Account& account, Reply& reply) {
-  const std::string& user = Param(ctx, "sUsername");
-  const std::string& pwd = Param(ctx, "cPwd");
-  LedgerResult r = user.empty() || pwd.empty() ? LedgerResult::NoAccount : ctx.ledger.CheckPassword(user, pwd, &account);
-  if (r == LedgerResult::Ok) return true;
-  reply = Refusal(r == LedgerResult::Failed ? "The casino cannot check your account now. Please try again later."
-                                            : "Wrong user name or password.");
+  auto r = ctx.LogIn(Param(ctx, "sUsername"), Param(ctx, "cPwd"), &account);
+  if (r == GameContext::LogInResult::Ok) return true;
+  reply = Refusal(GameContext::LogInRefusal(r));
   return false;
 }
 
@@ -108,18 +105,33 @@ void Statement(GameContext& ctx, Reply& reply) {
 
 // The message requests name their sender only by "sUsername"; a session sent with them
 // ("sConn") must be that user's, and messages without one are kept marked as unverified.
+// Without a session they are limited per address and in all, so that nobody can fill the
+// ledger with them.
 bool Sender(GameContext& ctx, bool& verified, Reply& reply) {
   verified = false;
   if (ctx.query.Get("sConn")) {
     if (!ctx.RequireSession(reply)) return false;
     verified = true;
+    return true;
+  }
+  if (ctx.guards) {
+    if (!ctx.guards->messagesByAddress.Allowed(ctx.peer) || !ctx.guards->messagesInAll.Allowed("")) {
+      reply = Refusal("Too many messages have been sent. Please try again later, or log in first.");
+      return false;
+    }
+    ctx.guards->messagesByAddress.Add(ctx.peer);
+    ctx.guards->messagesInAll.Add("");
   }
   return true;
 }
 
+// The longest message text kept: four times what the dialog lets a player type, and short
+// enough that every byte escaped still fits the URL.
+constexpr size_t kMaxMessage = 2000;
+
 void Contact(GameContext& ctx, Reply& reply) {
   const std::string& msg = Param(ctx, "sMsg");
-  if (msg.empty() || msg.size() > 4000) {
+  if (msg.empty() || msg.size() > kMaxMessage) {
     reply = Refusal(msg.empty() ? "Your message is empty." : "Your message is too long.");
     return;
   }
@@ -135,13 +147,19 @@ void Contact(GameContext& ctx, Reply& reply) {
 void Friend(GameContext& ctx, Reply& reply) {
   static const char* const fields[] = {"sName", "sEmail", "sToemail", "sSubject", "sMsg"};
   std::string body;
+  size_t length = 0;
   for (const char* f : fields) {
     const std::string& v = Param(ctx, f);
-    if (v.size() > 4000 || (v.empty() && std::string(f) != "sMsg")) {
+    if (v.empty() && std::string(f) != "sMsg") {
       reply = Refusal("Please fill in the names, the addresses and the subject.");
       return;
     }
+    length += v.size();
     body += std::string(f) + ": " + v + "\n";
+  }
+  if (length > kMaxMessage) {
+    reply = Refusal("Your recommendation is too long.");
+    return;
   }
   bool verified;
   if (!Sender(ctx, verified, reply)) return;

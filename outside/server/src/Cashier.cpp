@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 
@@ -23,7 +24,7 @@ std::string MaskNumbers(const std::string& text) {
       if (c >= '0' && c <= '9') {
         ++digits;
         end = j + 1;
-      } else if (c != ' ' && c != '-') {
+      } else if (c != ' ' && c != '-' && c != '.' && c != '/') {
         break;
       }
     }
@@ -59,6 +60,7 @@ const std::string kEmpty;
 constexpr long long kMinBuy = 100;        // cents: one chip
 constexpr long long kMaxBuy = 1598400;    // cents: 999 chips of each kind, the purchase dialog's most
 constexpr auto kReferenceLife = std::chrono::minutes(30);
+constexpr std::size_t kReferencesPerAccount = 4;
 
 const std::string& Param(const GameContext& ctx, const char* name) {
   const std::string* v = ctx.query.Get(name);
@@ -99,13 +101,32 @@ class Cashier : public GameModule {
     std::chrono::steady_clock::time_point until;
   };
 
+  // References expire in the order they were handed out: only the expired ones at the front
+  // are looked at, and an account keeps only its newest few (the client pays with the last).
   std::string NewReference(long long account) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto now = std::chrono::steady_clock::now();
-    for (auto it = refs_.begin(); it != refs_.end();) it = it->second.until < now ? refs_.erase(it) : std::next(it);
+    while (!order_.empty() && order_.front().until < now) {
+      Forget(order_.front().account, order_.front().ref);
+      order_.pop_front();
+    }
+    auto& mine = byAccount_[account];
+    while (mine.size() >= kReferencesPerAccount) {
+      refs_.erase(mine.front());
+      mine.pop_front();
+    }
     std::string ref = RandomToken(8);
     refs_[ref] = Reference{account, now + kReferenceLife};
+    order_.push_back(Issued{ref, account, now + kReferenceLife});
+    mine.push_back(ref);
     return ref;
+  }
+  void Forget(long long account, const std::string& ref) {
+    refs_.erase(ref);
+    auto it = byAccount_.find(account);
+    if (it == byAccount_.end()) return;
+    if (!it->second.empty() && it->second.front() == ref) it->second.pop_front();
+    if (it->second.empty()) byAccount_.erase(it);
   }
   bool TakeReference(const std::string& ref, long long account, bool consume) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -153,11 +174,9 @@ class Cashier : public GameModule {
     long long cents = 0;
     if (ctx.query.Get("cPwd")) {
       // The purchase again after a lapsed log-in: name and password, the amount as "25.00".
-      const std::string& user = Param(ctx, "sUsername");
-      LedgerResult r = user.empty() ? LedgerResult::NoAccount : ctx.ledger.CheckPassword(user, Param(ctx, "cPwd"), &a);
-      if (r != LedgerResult::Ok) {
-        reply.Int("iOk", 5).Text("sMsg", r == LedgerResult::Failed ? "The casino cannot check your account now."
-                                                                    : "Wrong user name or password.");
+      auto r = ctx.LogIn(Param(ctx, "sUsername"), Param(ctx, "cPwd"), &a);
+      if (r != GameContext::LogInResult::Ok) {
+        reply.Int("iOk", 5).Text("sMsg", GameContext::LogInRefusal(r));
         return;
       }
       auto c = ctx.Cents("iAmount", kMinBuy, kMaxBuy, reply);
@@ -369,9 +388,16 @@ class Cashier : public GameModule {
     reply.Int("iCheck", a.payout.empty() ? 0 : 1);
   }
 
+  struct Issued {
+    std::string ref;
+    long long account;
+    std::chrono::steady_clock::time_point until;
+  };
   int site_;
   std::mutex mutex_;
   std::unordered_map<std::string, Reference> refs_;
+  std::deque<Issued> order_;  // oldest first
+  std::unordered_map<long long, std::deque<std::string>> byAccount_;
 };
 
 }  // namespace

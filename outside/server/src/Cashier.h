@@ -12,8 +12,8 @@ namespace casino::server {
 // Card status of an account (the log-in's "iCcstatus").
 enum CardStatus { kNoCard = 0, kCardOnFile = 1, kCardBlocked = 2 };
 
-// "1234567890123456" -> "****3456": every digit of a run of 8 or more (spaces and hyphens
-// inside the run count with it) but the last four becomes "*".
+// "1234567890123456" -> "****3456": every digit of a run of 8 or more (the spaces, hyphens,
+// dots and slashes people write inside numbers count with it) but the last four becomes "*".
 std::string MaskNumbers(const std::string& text);
 // The card-number check digit (Luhn).
 bool LuhnValid(const std::string& digits);

@@ -13,6 +13,29 @@ std::optional<Session> GameContext::RequireSession(Reply& reply) {
   return s;
 }
 
+GameContext::LogInResult GameContext::LogIn(const std::string& user, const std::string& password, Account* out) {
+  std::string account;
+  for (char c : user) account += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (guards && (!guards->failedByAccount.Allowed(account) || !guards->failedByAddress.Allowed(peer)))
+    return LogInResult::Waiting;
+  LedgerResult r = user.empty() || password.empty() ? LedgerResult::NoAccount : ledger.CheckPassword(user, password, out);
+  if (r == LedgerResult::Ok) return LogInResult::Ok;
+  if (r == LedgerResult::Failed) return LogInResult::Failed;
+  if (guards) {
+    guards->failedByAccount.Add(account);
+    guards->failedByAddress.Add(peer);
+  }
+  return LogInResult::Wrong;
+}
+
+const char* GameContext::LogInRefusal(LogInResult r) {
+  switch (r) {
+    case LogInResult::Waiting: return "Too many failed log-ins. Please wait a few minutes and try again.";
+    case LogInResult::Failed: return "The casino cannot check your account now. Please try again later.";
+    default: return "Wrong user name or password.";
+  }
+}
+
 std::optional<long long> GameContext::Number(const char* name, long long min, long long max, Reply& reply) const {
   const std::string* v = query.Get(name);
   long long n = 0;

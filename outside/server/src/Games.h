@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "outside/server/src/Config.h"
+#include "outside/server/src/Guards.h"
 #include "outside/server/src/Ledger.h"
 #include "outside/server/src/Query.h"
 #include "outside/server/src/Random.h"
@@ -27,6 +28,8 @@ class GameContext {
   Ledger& ledger;
   Sessions& sessions;
   const Config& config;
+  std::string peer;          // the client's address
+  Guards* guards = nullptr;  // the server's limits; none: unlimited
   // Run by "open" once the password is right (the server sets it): every game ends what the
   // player left unfinished and returns what to tell the player about it.
   std::function<std::string(long long account)> loggedIn;
@@ -35,6 +38,13 @@ class GameContext {
   // ("sUsername"), must be that user's. Otherwise the reply becomes the refusal and the result
   // is empty.
   std::optional<Session> RequireSession(Reply& reply);
+
+  // A log-in with name and password, limited per account and per address: after too many
+  // failures the check waits (Waiting), the right password too, so passwords cannot be tried
+  // at speed. Wrong covers an unknown name and a wrong password alike.
+  enum class LogInResult { Ok, Wrong, Waiting, Failed };
+  LogInResult LogIn(const std::string& user, const std::string& password, Account* out);
+  static const char* LogInRefusal(LogInResult r);
 
   // A whole number parameter in [min, max]; otherwise the reply becomes a refusal.
   std::optional<long long> Number(const char* name, long long min, long long max, Reply& reply) const;

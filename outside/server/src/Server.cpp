@@ -103,13 +103,15 @@ std::string CasinoServer::HandleHandshake(std::string_view path, std::string_vie
   return identity::Apply(identity_.encode, r.str());
 }
 
-std::string CasinoServer::HandleRequest(std::string_view raw, std::string& what) {
+std::string CasinoServer::HandleRequest(std::string_view raw, const std::string& peer, std::string& what) {
   Query q;
   std::string error;
   if (!DecodeQuery(raw, identity_.decode.data(), q, error)) return Refusal("Malformed query: " + error).str();
   if (q.handshake) return Refusal("Malformed query: no request").str();
   what = q.request;
   GameContext ctx(q, ledger_, *sessions_, config_);
+  ctx.peer = peer;
+  ctx.guards = &guards_;
   ctx.loggedIn = [this, &ctx](long long account) {
     std::string said;
     for (auto& g : games_) {
@@ -127,14 +129,14 @@ std::string CasinoServer::HandleRequest(std::string_view raw, std::string& what)
   return reply.str();
 }
 
-Answer CasinoServer::Handle(std::string_view path, std::string_view raw) {
+Answer CasinoServer::Handle(std::string_view path, std::string_view raw, const std::string& peer) {
   Answer a;
   if (path == "/hand" || path == "/hand2") {
     a.what = "handshake";
     a.body = HandleHandshake(path, raw);
   } else if (path == "/casino") {
     a.what = "?";
-    a.body = HandleRequest(raw, a.what);
+    a.body = HandleRequest(raw, peer, a.what);
   } else if (path.rfind("/files/", 0) == 0) {
     a.what = "files";
     Files::Answer f = haveFiles_ ? files_.Lookup(path.substr(7)) : Files::Answer{};
@@ -183,7 +185,7 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   srv.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
     size_t q = req.target.find('?');
     std::string_view raw = q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);
-    Answer a = Handle(req.path, raw);
+    Answer a = Handle(req.path, raw, req.remote_addr);
     for (size_t i = 0; i < options_.faults.size(); ++i) {
       const Fault& f = options_.faults[i];
       if (!f.Applies(a.what)) continue;

@@ -59,8 +59,9 @@ class CasinoServer {
   std::string Base() const;  // "http://HOST:PORT"
   void Stop();
 
-  // One request as the HTTP layer passes it (path, raw query text), without faults.
-  Answer Handle(std::string_view path, std::string_view rawQuery);
+  // One request as the HTTP layer passes it (path, raw query text, the client's address),
+  // without faults.
+  Answer Handle(std::string_view path, std::string_view rawQuery, const std::string& peer = "127.0.0.1");
 
   Ledger& ledger() { return ledger_; }
   Sessions& sessions() { return *sessions_; }
@@ -69,11 +70,12 @@ class CasinoServer {
  private:
   struct Http;
   std::string HandleHandshake(std::string_view path, std::string_view raw);
-  std::string HandleRequest(std::string_view raw, std::string& what);
+  std::string HandleRequest(std::string_view raw, const std::string& peer, std::string& what);
 
   ServerOptions options_;
   identity::Identity identity_;
   Config config_;
+  Guards guards_;
   Ledger ledger_;
   std::unique_ptr<Sessions> sessions_;
   Files files_;

@@ -53,6 +53,9 @@ TEST(CashierMasking, NumbersKeepTheirLastFourDigits) {
       {"4111111111111111", "************1111"},
       {"IBAN DE89 3704 0044 0532 0130 00", "IBAN DE** **** **** **** **30 00"},
       {"acct 1234-5678-90", "acct ****-**78-90"},
+      {"card 4111.1111.1111.1111", "card ****.****.****.1111"},
+      {"card 4111/1111/1111/1111", "card ****/****/****/1111"},
+      {"4111 1111-1111.1111/", "**** ****-****.1111/"},
       {"12 Main Street, 62701", "12 Main Street, 62701"},
       {"Sort 1234567", "Sort 1234567"},
       {"", ""},
@@ -62,6 +65,19 @@ TEST(CashierMasking, NumbersKeepTheirLastFourDigits) {
   EXPECT_TRUE(LuhnValid("79927398713"));
   EXPECT_FALSE(LuhnValid("4111111111111112"));
   EXPECT_FALSE(LuhnValid(""));
+}
+
+// Purchases asked again and again keep only the newest few references of the player: the
+// references cannot pile up, and the last one still pays.
+TEST(Cashier, OnlyThePlayersNewestPurchaseReferencesStay) {
+  TestServer t;
+  ASSERT_TRUE(t.started) << t.error;
+  std::string conn = t.Player("rex", 0);
+  std::vector<std::string> refs;
+  for (int i = 0; i < 12; ++i) refs.push_back(t.Request("buy&sConn=" + conn + "&iAmount=25")["sRefnum"]);
+  EXPECT_EQ(t.Request(CardPayment("rex", "", refs.front()))["iOk"], "0") << "an old reference is gone";
+  EXPECT_EQ(t.Request(CardPayment("rex", "", refs.back()))["iOk"], "1");
+  EXPECT_EQ(Balance(t, "rex"), 2500);
 }
 
 TEST(Cashier, BuyingByCardThenFromTheCardOnFile) {

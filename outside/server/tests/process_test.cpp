@@ -21,12 +21,14 @@ namespace {
 struct Child {
   pid_t pid = -1;
   FILE* out = nullptr;
-  Child(const std::vector<std::string>& args, const std::string& input = "") {
+  // withErrors: the standard error comes on the same pipe.
+  Child(const std::vector<std::string>& args, const std::string& input = "", bool withErrors = false) {
     int o[2], i[2];
     if (pipe(o) != 0 || pipe(i) != 0) return;
     pid = fork();
     if (pid == 0) {
       dup2(o[1], 1);
+      if (withErrors) dup2(o[1], 2);
       dup2(i[0], 0);
       close(o[0]);
       close(i[1]);
@@ -181,10 +183,15 @@ TEST(TestShoe, TheServerDealsTheStackedCardsAndRefusesOthers) {
   std::string error;
   ASSERT_TRUE(identity::Load(InstallDir() + "/identity.dat", ident, error)) << error;
   auto args = ServerArgs(db);
-  args.insert(args.end(), {"--test-shoe", "1,13,10,9"});
-  Child server(args);
-  int port = PortOf(server.Line());
-  ASSERT_GT(port, 0);
+  args.insert(args.end(), {"--test-shoe", "1,13,10,9", "--fault", "delay=1@establish"});
+  Child server(args, "", true);
+  // The switches that decide outcomes say so at every start, before it serves.
+  std::string said, line;
+  while (!(line = server.Line()).empty() && !PortOf(line)) said += line;
+  int port = PortOf(line);
+  ASSERT_GT(port, 0) << said;
+  for (const char* sw : {"--test-shoe", "--fault delay=1@establish", "--test-game"})
+    EXPECT_NE(said.find(std::string("WARNING: ") + sw), std::string::npos) << sw << " in: " << said;
   httplib::Client c("127.0.0.1", port);
   auto ask = [&](const std::string& q) {
     auto res = c.Get(("/casino?" + Frame(q, ident.encode.data())).c_str());
@@ -205,6 +212,11 @@ TEST(TestShoe, TheServerDealsTheStackedCardsAndRefusesOthers) {
     Child refused(a);
     EXPECT_EQ(refused.Wait(), 2) << bad;
   }
+  // Never on an address others can reach.
+  auto open = ServerArgs(db);
+  open.insert(open.end(), {"--test-shoe", "1,2,3,4", "--host", "0.0.0.0"});
+  Child refused(open);
+  EXPECT_EQ(refused.Wait(), 1);
 }
 
 TEST(OperatorCommand, CreatesCreditsAndShowsAnAccount) {
