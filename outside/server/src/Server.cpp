@@ -1,14 +1,8 @@
 #include "outside/server/src/Server.h"
 
 #include <arpa/inet.h>
-#include <dirent.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <chrono>
-#include <cstring>
-#include <fstream>
 #include <thread>
 
 #include "outside/server/src/Blackjack.h"
@@ -23,32 +17,6 @@ bool IsLoopback(const std::string& host) {
 }
 
 namespace {
-
-// Without a way to abort a connection in the HTTP library, a dropped reply shuts down the socket
-// that carries this request: the one whose ends are the request's two addresses.
-void ShutdownConnection(const httplib::Request& req) {
-  DIR* d = opendir("/proc/self/fd");
-  if (!d) return;
-  while (dirent* e = readdir(d)) {
-    int fd = std::atoi(e->d_name);
-    if (fd <= 2) continue;
-    sockaddr_storage local{}, peer{};
-    socklen_t ll = sizeof local, pl = sizeof peer;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0 ||
-        getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0)
-      continue;
-    auto port = [](const sockaddr_storage& s) {
-      if (s.ss_family == AF_INET) return int(ntohs(reinterpret_cast<const sockaddr_in&>(s).sin_port));
-      if (s.ss_family == AF_INET6) return int(ntohs(reinterpret_cast<const sockaddr_in6&>(s).sin6_port));
-      return -1;
-    };
-    if (port(local) == req.local_port && port(peer) == req.remote_port) {
-      shutdown(fd, SHUT_RDWR);
-      break;
-    }
-  }
-  closedir(d);
-}
 
 std::string WithoutPair(const std::string& reply, std::string_view name) {
   std::string out;
@@ -69,8 +37,7 @@ std::string WithoutPair(const std::string& reply, std::string_view name) {
 }  // namespace
 
 struct CasinoServer::Http {
-  httplib::Server server;
-  std::thread thread;
+  HttpServer server;
 };
 
 CasinoServer::CasinoServer() = default;
@@ -176,96 +143,57 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   faultSeen_ = std::make_unique<std::atomic<int>[]>(options_.faults.size());
   for (size_t i = 0; i < options_.faults.size(); ++i) faultSeen_[i] = 0;
   http_ = std::make_unique<Http>();
-  auto& srv = http_->server;
-  int threads = options_.threads > 0 ? options_.threads : 32;
-  srv.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  srv.set_tcp_nodelay(true);  // small replies go out at once, not after the peer's delayed ack
-  // An idle kept-alive connection holds a worker; let it go soon so waiting clients get one.
-  srv.set_keep_alive_timeout(2);
-  srv.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-    size_t q = req.target.find('?');
-    std::string_view raw = q == std::string::npos ? std::string_view() : std::string_view(req.target).substr(q + 1);
-    Answer a = Handle(req.path, raw, req.remote_addr);
-    for (size_t i = 0; i < options_.faults.size(); ++i) {
-      const Fault& f = options_.faults[i];
-      if (!f.Applies(a.what)) continue;
-      if (f.nth > 0 && faultSeen_[i].fetch_add(1) + 1 != f.nth) continue;
-      switch (f.kind) {
-        case Fault::Kind::Delay: std::this_thread::sleep_for(std::chrono::milliseconds(f.arg)); break;
-        case Fault::Kind::Drop: ShutdownConnection(req); return;
-        case Fault::Kind::Http:
-          a.status = f.arg;
-          a.file.clear();
-          a.body = "<html><body><h1>Error " + std::to_string(f.arg) + "</h1></body></html>";
-          break;
-        case Fault::Kind::Malformed:
-          a.file.clear();
-          a.body = "<html><body>Service temporarily unavailable</body></html>";
-          break;
-        case Fault::Kind::NoOk:
-          if (a.what == "handshake") {
-            std::string plain = identity::Apply(identity_.decode, a.body);
-            a.body = identity::Apply(identity_.encode, WithoutPair(plain, "iFlag"));
-          } else {
-            a.body = WithoutPair(a.body, "iOk");
-          }
-          break;
-        case Fault::Kind::Truncate: {
-          auto full = std::make_shared<std::string>(a.body);
-          res.status = a.status;
-          res.set_content_provider(full->size(), "text/plain",
-                                   [full](size_t, size_t, httplib::DataSink& sink) {
-                                     sink.write(full->data(), full->size() / 2);
-                                     return false;  // the rest never comes
-                                   });
-          return;
-        }
-      }
-    }
-    res.status = a.status;
-    if (!a.file.empty()) {
-      auto in = std::make_shared<std::ifstream>(a.file, std::ios::binary);
-      if (!*in) {
-        res.status = 404;
-        res.set_content("Not found", "text/plain");
-        return;
-      }
-      in->seekg(0, std::ios::end);
-      size_t size = static_cast<size_t>(in->tellg());
-      in->seekg(0);
-      res.set_content_provider(size, "application/octet-stream",
-                               [in](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 char buf[16384];
-                                 in->seekg(static_cast<std::streamoff>(offset));
-                                 in->read(buf, static_cast<std::streamsize>(std::min(length, sizeof buf)));
-                                 std::streamsize got = in->gcount();
-                                 return got > 0 && sink.write(buf, static_cast<size_t>(got));
-                               });
-      return;
-    }
-    res.set_content(a.body, "text/plain");
-  });
-  int port = options_.port == 0 ? srv.bind_to_any_port(options_.host) : (srv.bind_to_port(options_.host, options_.port) ? options_.port : -1);
-  if (port <= 0) {
-    error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
+  HttpLimits limits;
+  limits.threads = options_.threads > 0 ? options_.threads : 32;
+  if (!http_->server.Start(options_.host, options_.port, limits,
+                           [this](const HttpRequest& req, HttpResponse& res) { Serve(req, res); }, error)) {
     http_.reset();
     return false;
   }
-  port_ = port;
-  http_->thread = std::thread([this] { http_->server.listen_after_bind(); });
-  for (int i = 0; i < 5000 && !http_->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!http_->server.is_running()) {
-    error = "the server did not start";
-    Stop();
-    return false;
-  }
+  port_ = http_->server.Port();
   return true;
+}
+
+void CasinoServer::Serve(const HttpRequest& req, HttpResponse& res) {
+  Answer a = Handle(req.path, req.query(), req.peer);
+  for (size_t i = 0; i < options_.faults.size(); ++i) {
+    const Fault& f = options_.faults[i];
+    if (!f.Applies(a.what)) continue;
+    if (f.nth > 0 && faultSeen_[i].fetch_add(1) + 1 != f.nth) continue;
+    switch (f.kind) {
+      case Fault::Kind::Delay: std::this_thread::sleep_for(std::chrono::milliseconds(f.arg)); break;
+      case Fault::Kind::Drop: res.send = HttpResponse::Send::Nothing; return;
+      case Fault::Kind::Http:
+        a.status = f.arg;
+        a.file.clear();
+        a.body = "<html><body><h1>Error " + std::to_string(f.arg) + "</h1></body></html>";
+        break;
+      case Fault::Kind::Malformed:
+        a.file.clear();
+        a.body = "<html><body>Service temporarily unavailable</body></html>";
+        break;
+      case Fault::Kind::NoOk:
+        if (a.what == "handshake") {
+          std::string plain = identity::Apply(identity_.decode, a.body);
+          a.body = identity::Apply(identity_.encode, WithoutPair(plain, "iFlag"));
+        } else {
+          a.body = WithoutPair(a.body, "iOk");
+        }
+        break;
+      case Fault::Kind::Truncate:
+        a.file.clear();
+        res.send = HttpResponse::Send::Half;
+        break;
+    }
+  }
+  res.status = a.status;
+  res.body = std::move(a.body);
+  res.file = std::move(a.file);
 }
 
 void CasinoServer::Stop() {
   if (!http_) return;
-  http_->server.stop();
-  if (http_->thread.joinable()) http_->thread.join();
+  http_->server.Stop();
   http_.reset();
 }
 

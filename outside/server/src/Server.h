@@ -15,6 +15,7 @@
 #include "outside/server/src/Faults.h"
 #include "outside/server/src/Files.h"
 #include "outside/server/src/Games.h"
+#include "outside/server/src/Http.h"
 #include "outside/server/src/Ledger.h"
 #include "outside/server/src/Sessions.h"
 
@@ -69,6 +70,7 @@ class CasinoServer {
 
  private:
   struct Http;
+  void Serve(const HttpRequest& req, HttpResponse& res);
   std::string HandleHandshake(std::string_view path, std::string_view raw);
   std::string HandleRequest(std::string_view raw, const std::string& peer, std::string& what);
 

@@ -1,8 +1,14 @@
 // The server against hostile clients: passwords tried at speed, messages sent in floods, slow
 // and idle connections, oversized requests.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "outside/server/src/Guards.h"
 #include "outside/server/tests/TestSupport.h"
@@ -81,6 +87,114 @@ TEST(HostileClients, AMessageWithinItsLimitReachesTheServer) {
   auto over = t.Request("contact&sMsg=" + longest + "!&sUsername=dan");
   EXPECT_EQ(over["iOk"], "0");
   EXPECT_NE(over["sMsg"].find("too long"), std::string::npos) << over["sMsg"];
+}
+
+
+// A raw connection to the server from a loopback address of the test's choosing.
+struct Raw {
+  int fd = -1;
+  Raw(int port, const std::string& from) {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    inet_pton(AF_INET, from.c_str(), &a.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ~Raw() {
+    if (fd >= 0) ::close(fd);
+  }
+  bool Send(const std::string& s) { return fd >= 0 && ::send(fd, s.data(), s.size(), MSG_NOSIGNAL) == ssize_t(s.size()); }
+  // One answer: its head and as much body as it announces; what came when the server closes or
+  // says nothing for a few seconds.
+  std::string Answer() {
+    std::string out;
+    char buf[4096];
+    pollfd p{fd, POLLIN, 0};
+    while (fd >= 0 && ::poll(&p, 1, 5000) == 1) {
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      out.append(buf, static_cast<size_t>(n));
+      size_t head = out.find("\r\n\r\n"), length = out.find("Content-Length: ");
+      if (head != std::string::npos && length != std::string::npos &&
+          out.size() >= head + 4 + std::stoul(out.substr(length + 16)))
+        break;
+    }
+    return out;
+  }
+};
+
+std::string Get(const std::string& target, const std::string& headers = "") {
+  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n";
+}
+
+// Connections that send their request a byte at a time, or nothing, hold no worker: with more
+// of them than there are workers, a player is still answered.
+TEST(HostileClients, SlowConnectionsDoNotShutPlayersOut) {
+  TestServer t;
+  ASSERT_TRUE(t.started) << t.error;
+  std::string conn = t.Player("eve", 1000);
+  std::vector<std::unique_ptr<Raw>> slow;
+  for (int i = 0; i < 33; ++i) {
+    slow.push_back(std::make_unique<Raw>(t.server.Port(), "127.0.0." + std::to_string(2 + i)));
+    ASSERT_TRUE(slow.back()->Send("G")) << i;
+  }
+  httplib::Client player("127.0.0.1", t.server.Port());
+  player.set_read_timeout(3);
+  auto res = player.Get(("/casino?" + Frame("flip&sConn=" + conn + "&iAmount=1", t.encode())).c_str());
+  ASSERT_TRUE(res) << "the player was shut out";
+  EXPECT_EQ(Pairs(res->body)["iOk"], "1");
+  // The slow ones may finish their request and are answered.
+  ASSERT_TRUE(slow.front()->Send(Get("/casino?" + Frame("establish", t.encode())).substr(1)));
+  EXPECT_NE(slow.front()->Answer().find("iOk=1"), std::string::npos);
+}
+
+// One address holds only so many connections; others still get in.
+TEST(HostileClients, OneAddressHoldsABoundedNumberOfConnections) {
+  TestServer t;
+  ASSERT_TRUE(t.started) << t.error;
+  std::vector<std::unique_ptr<Raw>> held;
+  for (int i = 0; i < HttpLimits{}.perAddress; ++i) held.push_back(std::make_unique<Raw>(t.server.Port(), "127.0.0.2"));
+  // A request on each makes sure the server has taken them all.
+  for (auto& h : held) ASSERT_TRUE(h->Send(Get("/casino?" + Frame("establish", t.encode()))));
+  for (auto& h : held) EXPECT_NE(h->Answer().find("200 OK"), std::string::npos);
+  Raw over(t.server.Port(), "127.0.0.2");
+  EXPECT_NE(over.Answer().find("503"), std::string::npos);
+  Raw other(t.server.Port(), "127.0.0.3");
+  ASSERT_TRUE(other.Send(Get("/casino?" + Frame("establish", t.encode()))));
+  EXPECT_NE(other.Answer().find("iOk=1"), std::string::npos);
+}
+
+// A body, a long URL or long headers are refused before they are read whole.
+TEST(HostileClients, OversizedRequestsAreRefusedBeforeTheyAreBuffered) {
+  TestServer t;
+  ASSERT_TRUE(t.started) << t.error;
+  std::string good = "/casino?" + Frame("establish", t.encode());
+  const struct {
+    const char* what;
+    std::string request;
+    const char* status;
+  } cases[] = {
+      {"a 400 MB body", Get(good, "Content-Length: 400000000\r\n") + std::string(1000, 'x'), "413"},
+      {"a body in chunks", Get(good, "Transfer-Encoding: chunked\r\n") + "10\r\n", "413"},
+      {"a 20 KB URL", Get(good + std::string(20000, 'A')), "414"},
+      {"40 KB of headers", Get(good, "X-Pad: " + std::string(40000, 'p') + "\r\n"), "431"},
+      {"a head that never ends", "GET " + good + " HTTP/1.1\r\nX: " + std::string(40000, 'p'), "431"},
+  };
+  for (const auto& c : cases) {
+    Raw r(t.server.Port(), "127.0.0.1");
+    r.Send(c.request);
+    std::string answer = r.Answer();
+    EXPECT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.what << ": " << answer.substr(0, 60);
+  }
+  EXPECT_EQ(t.Request("establish")["iOk"], "1");
 }
 
 }  // namespace
