@@ -44,14 +44,24 @@ int CDownloadDlg::Download(const CString& url, const CString& target) {
   return result == 1 ? 1 : 0;
 }
 
+namespace {
+constexpr std::size_t kMaxSignatureBytes = 1024;  // 128 hex digits and a line end, with room
+}
+
+bool DownloadIsSigned(const CString& signatureUrl, const std::string& nativePath) {
+  std::string signature;
+  if (g_pNetwork && g_pNetwork->DoRequest(signatureUrl, kMaxSignatureBytes)) signature = g_pNetwork->GetResponse().str();
+  return !signature.empty() && halvane::VerifyFileSignature(nativePath, signature, halvane::DownloadKey());
+}
+
 // A program is kept only when it carries the casino's signature; the player is told about
 // one that does not, over this dialog, and it is deleted.
 int CDownloadDlg::Verify() {
-  std::string signature;
-  if (g_pNetwork->DoRequest(m_strURL + ".exe.sig")) signature = g_pNetwork->GetResponse().str();
-  std::string native = platform::base::NativePath(m_strTarget.str());
-  if (!signature.empty() && halvane::VerifyFileSignature(native, signature, halvane::DownloadKey()))
-    return platform::base::MakeExecutable(m_strTarget.str()) ? 1 : 0;
+  if (DownloadIsSigned(m_strURL + ".exe.sig", platform::base::NativePath(m_strTarget.str()))) {
+    if (platform::base::MakeExecutable(m_strTarget.str())) return 1;
+    DeleteFile(m_strTarget);
+    return 0;
+  }
   DeleteFile(m_strTarget);
   CString text;
   if (!text.LoadString(211) || text.IsEmpty())
@@ -67,6 +77,8 @@ void CDownloadDlg::Finish(int ok) {
   if (m_bEnded || m_bFinishing) return;
   m_bFinishing = true;
   int result = ok ? Verify() : 0;
+  // A download cut short or refused is never left under the program's name.
+  if (!result) DeleteFile(m_strTarget);
   m_bFinishing = false;
   m_bEnded = true;
   EndDialog(result);
@@ -92,6 +104,7 @@ BOOL CDownloadDlg::OnInitDialog() {
   }
   std::string description;
   if (!halvane::ParseSizeReply(g_pNetwork->GetResponse().str(), &m_nSize, &description)) {
+    DeleteFile(m_strTarget);
     m_bEnded = true;
     EndDialog(0);
     return TRUE;
@@ -102,15 +115,17 @@ BOOL CDownloadDlg::OnInitDialog() {
     text->UpdateWindow();
   }
 
+  // The file may not be longer than the size the server announced for it.
   HWND self = m_hWnd;
   CString url = m_strURL + ".exe", target = m_strTarget;
-  m_hWorker = platform::base::StartThread([self, url, target]() -> DWORD {
-    int ok = g_pNetwork->DownloadFile(url, target, self);
+  std::uint64_t announced = std::uint64_t(m_nSize);
+  m_hWorker = platform::base::StartThread([self, url, target, announced]() -> DWORD {
+    int ok = g_pNetwork->DownloadFile(url, target, self, announced);
     ::PostMessage(self, WM_DOWNLOAD_WORKER_END, WPARAM(ok), 0);
     return 0;
   });
   if (!m_hWorker) {
-    int ok = g_pNetwork->DownloadFile(url, target, m_hWnd);
+    int ok = g_pNetwork->DownloadFile(url, target, m_hWnd, announced);
     PostMessage(WM_DOWNLOAD_WORKER_END, WPARAM(ok), 0);  // ends the dialog once its loop runs
   }
   SetCapture();

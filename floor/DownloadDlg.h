@@ -1,8 +1,13 @@
 #pragma once
 // The download of one program file (a patch or a game package): the size query, the
 // description, the progress, and the check of the file against the identity's key.
+#include <string>
+
 #include "platform/base/Types.h"
 #include "services/CustomDlg.h"
+
+// The signature served at `signatureUrl` (a short reply) holds for the file (native path).
+bool DownloadIsSigned(const CString& signatureUrl, const std::string& nativePath);
 
 class CDownloadDlg : public CCustomDlg {
  public:

@@ -122,6 +122,22 @@ bool IsExeName(const std::string& name) {
   return name.size() >= 4 && EqualNoCase(name.substr(name.size() - 4), ".exe");
 }
 
+bool IsGameControlName(const std::string& name) {
+  if (!IsSafeGameFileName(name) || name.size() <= 4) return false;
+  if (EqualNoCase(name.substr(name.size() - 4), ".ocx")) return true;
+  if (!IsExeName(name)) return false;
+  for (const char* own : {"patch.exe", "comp.exe", "chat.exe"})
+    if (EqualNoCase(name, own)) return false;
+  return true;
+}
+
+bool IsGameDescriptionPath(const std::string& path) {
+  static const std::string kFolder = "Bitmaps\\Halvane\\Games\\";
+  if (path.size() <= kFolder.size() + 4 || !EqualNoCase(path.substr(0, kFolder.size()), kFolder)) return false;
+  std::string name = path.substr(kFolder.size());
+  return IsSafeGameFileName(name) && EqualNoCase(name.substr(name.size() - 4), ".idx");
+}
+
 std::string GameBaseName(const std::string& name) { return name.substr(0, name.find('.')); }
 
 std::string GamePackageName(const std::string& name) {
@@ -184,11 +200,11 @@ int WalkPatches(const std::string& patches, const std::string& versions, const s
 
 int WalkNewButtons(const ButtonActions& actions) {
   int stored = 0;
-  for (int i = 1;; ++i) {
+  for (int i = 1; i <= kMaxNewButtons; ++i) {
     OfferedButton offer;
     if (!actions.offered(i, &offer)) break;
     if (offer.url.empty() || offer.version.empty() || offer.file.empty()) break;
-    if (!IsSafeGameFileName(offer.file)) continue;
+    if (!IsGameControlName(offer.file)) continue;
     // A version no int holds is a bad offer.
     const long long version = platform::base::ReadInt64(offer.version);
     if (version > INT_MAX || version < INT_MIN) continue;
@@ -196,6 +212,7 @@ int WalkNewButtons(const ButtonActions& actions) {
     if (listed && listed->version >= version) continue;
     std::string target;
     if (listed) {
+      if (!IsGameDescriptionPath(listed->path)) continue;
       target = listed->path;
     } else {
       for (int k = 0; k < 1000 && target.empty(); ++k) {
@@ -209,7 +226,7 @@ int WalkNewButtons(const ButtonActions& actions) {
     stored = 1;
     // The old game goes only once its new description is in place, so its package is
     // fetched at the next opening.
-    if (listed && IsSafeGameFileName(listed->fileName)) actions.deleteGameFile(listed->fileName);
+    if (listed && IsGameControlName(listed->fileName)) actions.deleteGameFile(listed->fileName);
   }
   return stored;
 }

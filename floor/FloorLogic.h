@@ -52,6 +52,12 @@ StyleValues StylesForLanguage(const std::string& code);
 // opened, run, registered or deleted.
 bool IsSafeGameFileName(const std::string& name);
 bool IsExeName(const std::string& name);          // ends in ".exe", any case
+// What a description may name: a safe name of a game control (".ocx") or of an external game
+// program (".exe") that is not one of the installation's own programs (patch, package, chat).
+// Never the identity, a pack, the registry store, a picture or a library of the installation.
+bool IsGameControlName(const std::string& name);
+// A description file's place: "Bitmaps\Halvane\Games\NAME.idx" with a safe NAME.
+bool IsGameDescriptionPath(const std::string& path);
 std::string GameBaseName(const std::string& name);    // up to the first point
 std::string GamePackageName(const std::string& name); // up to the last point
 std::string GameProgId(const std::string& name);      // "Base.BaseCtrlZelq.1"
@@ -93,7 +99,10 @@ struct ButtonActions {
   std::function<bool(const std::string& url, const std::string& target)> install;
   std::function<void(const std::string& file)> deleteGameFile;
 };
-// 1 when any new description was stored (the list must be reloaded), else 0.
+// 1 when any new description was stored (the list must be reloaded), else 0. Offers name
+// game controls only, at most kMaxNewButtons are looked at, and only description files are
+// replaced and only game controls deleted.
+constexpr int kMaxNewButtons = 36;
 int WalkNewButtons(const ButtonActions& actions);
 
 // The message text id of the start-up dialog for `result` when the reply has no "sMsg";

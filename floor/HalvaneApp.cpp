@@ -1,6 +1,8 @@
 #include "floor/HalvaneApp.h"
 
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "floor/FloorLogic.h"
 #include "floor/GameList.h"
@@ -86,6 +88,14 @@ CHalvaneApp::CHalvaneApp() : CWinApp("Halvane") {
 BOOL CHalvaneApp::InitInstance() {
   CInitD pack(0);
   if (!g_pFloorIdentity) return FALSE;
+  if (!g_pFloorIdentity->IsLoaded()) {
+    // The player is told which file is damaged; the floor does not start without it.
+    std::string text = std::string("The casino's identity file could not be read: ") +
+                       g_pFloorIdentity->GetLoadError() + "\n\nPlease install the casino again.";
+    std::fprintf(stderr, "Halvane: %s\n", text.c_str());
+    ::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
   CString lang;
   lang.LoadString(11000);
   platform::base::SetCodePage(platform::base::CodePageForLanguage(lang.str()));

@@ -35,8 +35,9 @@ std::string InstalledPath(const CString& name) {
 int CMainFrame::OpenGame(int index, int noDissolve) {
   GameRecord* record = RecordAt(index);
   if (!record) return 0;
-  // Names from description files are bare file names inside the installation.
-  if (!halvane::IsSafeGameFileName(record->strFileName.str())) return 0;
+  // Names from description files are game controls inside the installation, never one of
+  // its other programs or libraries.
+  if (!halvane::IsGameControlName(record->strFileName.str())) return 0;
   std::string full = InstalledPath(record->strFileName);
   if (!platform::base::FileExists(full)) return 0;
 
@@ -96,7 +97,7 @@ int CMainFrame::IsControlRegistered(const GameRecord* record) {
 
 int CMainFrame::FetchGamePackage(int index) {
   GameRecord* record = RecordAt(index);
-  if (!record || !halvane::IsSafeGameFileName(record->strFileName.str())) return 0;
+  if (!record || !halvane::IsGameControlName(record->strFileName.str())) return 0;
   CString lang;
   lang.LoadString(11000);
   CString name = halvane::PackageDownloadName(record->strFileName.str(), lang.str()).c_str();

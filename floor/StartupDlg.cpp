@@ -1,6 +1,8 @@
 #include "floor/StartupDlg.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "floor/DownloadDlg.h"
@@ -21,7 +23,26 @@
 
 namespace {
 constexpr int kPaneStyle = ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | WS_CHILD | WS_VISIBLE;
+
+constexpr const char* kNewButtonFile = "newbtn.bmp";
+constexpr std::uint64_t kMaxNewButtonBytes = 1u << 20;  // a button picture and its record
+
+// A new button is kept when it is a bitmap carrying the casino's signature.
+bool InstallNewButton(const std::string& url, const std::string& target) {
+  if (!g_pNetwork->DownloadFile(url.c_str(), kNewButtonFile, nullptr, kMaxNewButtonBytes)) return false;
+  std::FILE* f = platform::base::OpenFile(kNewButtonFile, "rb");
+  if (!f) return false;
+  char head[2] = {};
+  bool bitmap = std::fread(head, 1, 2, f) == 2 && head[0] == 'B' && head[1] == 'M';
+  std::fclose(f);
+  if (!bitmap) return false;
+  std::string native = platform::base::NativePath(platform::base::CurrentDirectory() + "\\" + kNewButtonFile);
+  if (!DownloadIsSigned((url + ".sig").c_str(), native)) return false;
+  DeleteFile(target.c_str());
+  return MoveFile(kNewButtonFile, target.c_str()) != FALSE;
 }
+
+}  // namespace
 
 CStartupDlg::CStartupDlg(CWnd* parent) : CCustomDlg(237, parent, 201) {}
 
@@ -245,15 +266,10 @@ int CStartupDlg::UpdateGameButtons() {
   actions.exists = [](const std::string& path) { return platform::base::FileExists(path); };
   actions.install = [](const std::string& url, const std::string& target) {
     if (!tavrin::IsWebUrl(url)) return false;
-    if (!g_pNetwork->DownloadFile(url.c_str(), "newbtn.bmp", nullptr)) return false;
-    std::FILE* f = platform::base::OpenFile("newbtn.bmp", "rb");
-    if (!f) return false;
-    char head[2] = {};
-    bool bitmap = std::fread(head, 1, 2, f) == 2 && head[0] == 'B' && head[1] == 'M';
-    std::fclose(f);
-    if (!bitmap) return false;
-    DeleteFile(target.c_str());
-    return MoveFile("newbtn.bmp", target.c_str()) != FALSE;
+    bool kept = InstallNewButton(url, target);
+    // What did not pass is deleted, never left for a description to name.
+    DeleteFile(kNewButtonFile);
+    return kept;
   };
   actions.deleteGameFile = [](const std::string& file) { DeleteFile(file.c_str()); };
   return halvane::WalkNewButtons(actions);

@@ -8,6 +8,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Numbers.h"
 #include "services/ClientNetwork.h"
+#include "services/Reply.h"
 
 namespace cashier {
 namespace {
@@ -385,7 +386,9 @@ void Page2Groups(Net& net, bool groups[5]) {
 }
 
 void OpenPayment(Net& net, Payment* p) {
-  net.Text("sRefnum", &p->reference);
+  // The reference goes back with the payment: only a token is taken.
+  CString reference;
+  if (net.Text("sRefnum", &reference) && tavrin::IsServerToken(reference.view())) p->reference = reference;
   int second = 0;
   p->pending = net.Int("iSecond", &second) ? 1 : 0;
 }

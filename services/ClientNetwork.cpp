@@ -120,6 +120,8 @@ void CClientNetwork::Construct() {
   CKey key;
   if (key.Open(HKEY_LOCAL_MACHINE, paths[0])) key.GetStringValue(m_strClientID);
   key.Close();
+  // A stored id that is no token is sent as none, so the server hands out a new one.
+  if (!tavrin::IsServerToken(m_strClientID.view())) m_strClientID.Empty();
   m_strClientID += "_";
   if (key.Open(HKEY_LOCAL_MACHINE, paths[1])) {
     CString part;
@@ -167,7 +169,7 @@ void CClientNetwork::CancelRequest(DWORD threadId) {
   if (tavrin::IHttpSession* s = m_pLiveSession.load()) s->Cancel();
 }
 
-bool CClientNetwork::Fetch(const std::string& url, std::string& into) {
+bool CClientNetwork::Fetch(const std::string& url, std::string& into, std::size_t maxBytes) {
   std::unique_ptr<tavrin::IHttpRequest> request = m_pSession->NewRequest();
   if (!request || m_bCancelled) return false;
   // A cancel that came just before the open is seen here at the latest.
@@ -185,7 +187,14 @@ bool CClientNetwork::Fetch(const std::string& url, std::string& into) {
       break;
     }
     // Each chunk is taken as a text: a NUL ends what it contributes.
-    into.append(buffer, strnlen(buffer, std::size_t(n)));
+    std::size_t text = strnlen(buffer, std::size_t(n));
+    if (text > maxBytes - into.size()) {
+      ok = false;
+      into.clear();
+      into.shrink_to_fit();
+      break;
+    }
+    into.append(buffer, text);
   }
   request->Close();
   return ok;
@@ -250,23 +259,25 @@ int CClientNetwork::DoQuery(CString request, int async) {
   return async || fetched ? 1 : 0;
 }
 
-int CClientNetwork::DoRequest(CString url) {
+int CClientNetwork::DoRequest(CString url, std::size_t maxBytes) {
   RequestTurn turn(*this);
   if (!turn.ok()) return 0;
   if (!MakeSession()) return 0;
   ResetState();
   void* cursor = m_pQueue->BeginBusy();
   std::string reply;
-  bool ok = Fetch(url.str(), reply);
+  bool ok = Fetch(url.str(), reply, maxBytes);
   m_strResponse = CString(std::move(reply));
   m_pQueue->EndBusy(cursor);
   return ok ? 1 : 0;
 }
 
-int CClientNetwork::DownloadFile(CString url, CString path, HWND window) {
+int CClientNetwork::DownloadFile(CString url, CString path, HWND window, std::uint64_t maxBytes) {
   RequestTurn turn(*this);
   if (!turn.ok()) return 0;
   if (!MakeSession()) return 0;
+  // A new file every time: one that was there keeps neither its bytes nor its mode.
+  DeleteFile(path.c_str());
   std::FILE* file = pb::OpenFile(path.view(), "wb");
   if (!file) return 0;
 
@@ -283,7 +294,7 @@ int CClientNetwork::DownloadFile(CString url, CString path, HWND window) {
     std::uint64_t total = 0;
     for (;;) {
       long n = request->Read(buffer.get(), kDownloadChunk);
-      if (n < 0 || m_bCancelled) break;
+      if (n < 0 || m_bCancelled || std::uint64_t(n) > maxBytes - total) break;
       if (n > 0 && std::fwrite(buffer.get(), 1, std::size_t(n), file) != std::size_t(n)) break;
       total += std::uint64_t(n);
       post(WM_DOWNLOAD_PROGRESS, WPARAM(total), LPARAM(n));
@@ -297,6 +308,8 @@ int CClientNetwork::DownloadFile(CString url, CString path, HWND window) {
   m_pQueue->EndBusy(cursor);
   // The file is complete on disk before the window hears that the download ended.
   if (std::fclose(file) != 0) ok = false;
+  // What was cut short, refused or too long is never left under the file's name.
+  if (!ok) DeleteFile(path.c_str());
   post(WM_DOWNLOAD_DONE, ok ? 1 : 0, 0);
   return ok ? 1 : 0;
 }
@@ -363,8 +376,9 @@ void CClientNetwork::DecodeResponse() { DecodeQuery(&m_strResponse); }
 
 void CClientNetwork::SetQueryPrefix(CString prefix) { m_strPrefix = prefix; }
 
+// Empty ends the session; anything else must be a token, else the session in use stays.
 void CClientNetwork::SetConnID(CString* id) {
-  if (id) m_strConnID = *id;
+  if (id && (id->IsEmpty() || tavrin::IsServerToken(id->view()))) m_strConnID = *id;
 }
 
 CString* CClientNetwork::GetConnID() { return &m_strConnID; }
@@ -386,7 +400,7 @@ void CClientNetwork::ResetState() { m_strResponse.Empty(); }
 CString* CClientNetwork::GetClientID() { return &m_strClientID; }
 
 void CClientNetwork::SetClientID(CString* id) {
-  if (!id) return;
+  if (!id || !tavrin::IsServerToken(id->view())) return;
   int underscore = m_strClientID.Find('_');
   m_strClientID = underscore < 0 ? *id : *id + m_strClientID.Mid(underscore);
 }
@@ -467,7 +481,7 @@ int CClientNetwork::EstablishConnection() {
   if (m_bLastFetchFailed || !GetVariable("iOk", &ok) || ok == 0) return 3;
 
   CString newId;
-  if (GetVariable("sClientID", &newId) && !newId.IsEmpty()) {
+  if (GetVariable("sClientID", &newId) && tavrin::IsServerToken(newId.view())) {
     int underscore = m_strClientID.Find('_');
     CString first = underscore < 0 ? CString() : m_strClientID.Left(underscore);
     if (newId != first) {

@@ -2,6 +2,7 @@
 // The one server client of the process: framed queries to the game server and their
 // replies, the connection bookkeeping, the client id, the hand-shake and downloads.
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <ctime>
 #include <memory>
@@ -50,8 +51,12 @@ class TAVRIN_API CClientNetwork {
   CString* GetClientID();
   void SetClientID(CString* id);
 
-  int DoRequest(CString url);
-  int DownloadFile(CString url, CString path, HWND window);
+  // Replies are bounded: one longer than `maxBytes` is refused (empty, and 0 returned).
+  static constexpr std::size_t kMaxReplyBytes = 4u << 20;
+  int DoRequest(CString url, std::size_t maxBytes = kMaxReplyBytes);
+  // A download longer than `maxBytes` fails; a failed download leaves no file at `path`.
+  static constexpr std::uint64_t kMaxDownloadBytes = std::uint64_t(1) << 30;
+  int DownloadFile(CString url, CString path, HWND window, std::uint64_t maxBytes = kMaxDownloadBytes);
   void GetDLoadURL(CString* out);
 
   // Ends the request under way, if any, from any thread; the request's caller sees it
@@ -70,8 +75,9 @@ class TAVRIN_API CClientNetwork {
   void ResetState();
   const char* FindMatch(const CString& text, const CString& name);
   bool MakeSession();
-  // One GET into `into` (chunks of up to 1024 bytes); false on no response or a failed read.
-  bool Fetch(const std::string& url, std::string& into);
+  // One GET into `into` (chunks of up to 1024 bytes); false on no response, a failed read or
+  // a reply longer than `maxBytes` (`into` is then empty).
+  bool Fetch(const std::string& url, std::string& into, std::size_t maxBytes = kMaxReplyBytes);
   int Handshake(int& flag, CString& url);
 
   CString m_strResponse;

@@ -129,4 +129,13 @@ bool IsWebUrl(std::string_view url) {
   return starts("http://") || starts("https://");
 }
 
+bool IsServerToken(std::string_view value) {
+  if (value.empty() || value.size() > kMaxServerToken) return false;
+  for (char c : value) {
+    bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace tavrin

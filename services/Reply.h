@@ -37,4 +37,9 @@ TAVRIN_API bool BalanceInCents(int dollars, int cents, int* out);
 // true for an http or https URL with a host: the only addresses taken from a server's reply.
 TAVRIN_API bool IsWebUrl(std::string_view url);
 
+// A value the server hands out for later requests (client id, session, purchase reference):
+// 1 to 64 ASCII letters, digits, '-' and '.', so it cannot add or change a pair of a query.
+constexpr std::size_t kMaxServerToken = 64;
+TAVRIN_API bool IsServerToken(std::string_view value);
+
 }  // namespace tavrin

@@ -131,6 +131,12 @@ FloorRun::FloorRun(const char *tag) {
   fs::copy(built / "Bitmaps", install / "Bitmaps", fs::copy_options::recursive);
   fs::create_symlink(built / "Sounds", install / "Sounds");
   fs::create_symlink(built / "chat.exe", install / "chat.exe");
+  // The libraries lie beside the controls that find them in their own folder.
+  for (const auto &entry : fs::directory_iterator(built)) {
+    std::string ext = entry.path().extension().string();
+    if (ext == ".so" || ext == ".dll")
+      fs::create_symlink(entry.path(), install / entry.path().filename());
+  }
   fs::copy_file(built / "Halvane.hlp", install / "Halvane.hlp");
 }
 

@@ -107,6 +107,23 @@ TEST(Launcher, NamesFromTheGameFile) {
     EXPECT_TRUE(IsSafeGameFileName(good)) << good;
 }
 
+// A description names a game control or an external game, never another file of the
+// installation: a description naming the identity, a pack, the chat, patch or package program,
+// the registry store or the new button's download file is never opened, run or deleted.
+TEST(Launcher, DescriptionsNameOnlyGameControls) {
+  for (const char* good : {"Roulette.ocx", "Slots.OCX", "Extern.exe", "Chuck-2.EXE"})
+    EXPECT_TRUE(IsGameControlName(good)) << good;
+  for (const char* bad : {"identity.dat", "Halrix.dll", "Ombrix.dll", "libTavrin.so", "libplatform.so", "patch.exe",
+                          "PATCH.EXE", "comp.exe", "chat.exe", "registry.db", "newbtn.bmp", "Halvane.ini",
+                          "Halvane.hlp", "Halvane", "casino-install", "..\\x.ocx", ".ocx", "x.ocx.bak"})
+    EXPECT_FALSE(IsGameControlName(bad)) << bad;
+  EXPECT_TRUE(IsGameDescriptionPath("Bitmaps\\Halvane\\Games\\005.idx"));
+  for (const char* bad : {"identity.dat", "Bitmaps\\Halvane\\Games\\..\\..\\identity.dat",
+                          "Bitmaps\\Halvane\\Games\\x.bmp", "Bitmaps\\Halvane\\Splash.bmp",
+                          "Bitmaps\\Halvane\\Games\\a\\b.idx"})
+    EXPECT_FALSE(IsGameDescriptionPath(bad)) << bad;
+}
+
 TEST(Launcher, RegisteredFromTheInstallationOnly) {
   EXPECT_TRUE(ServerIsInDirectory("\\home\\p\\casino\\Roulette.ocx", "\\home\\p\\casino"));
   EXPECT_TRUE(ServerIsInDirectory("\\HOME\\P\\Casino\\Roulette.ocx", "\\home\\p\\casino\\"));
@@ -240,6 +257,35 @@ TEST(NewButtons, ReplaceAddSkipAndRefuse) {
 
   ButtonRun none;
   EXPECT_EQ(none.Run(), 0);
+}
+
+// Two hostile replies: the first adds a description naming the identity, the second offers
+// its new version. Nothing is installed for a file that is no game control, and nothing the
+// installation owns is deleted; one reply adds a bounded number of buttons.
+TEST(NewButtons, NeverTouchTheInstallationsOwnFiles) {
+  for (const char* owned : {"identity.dat", "Halrix.dll", "patch.exe", "chat.exe", "registry.db", "newbtn.bmp"}) {
+    ButtonRun first;
+    first.offers = {{"http://h/a.bmp", "1", owned}};
+    EXPECT_EQ(first.Run(), 0) << owned;
+    EXPECT_TRUE(first.installs.empty()) << owned;
+    ButtonRun second;
+    second.listed = {{owned, 1, "Bitmaps\\Halvane\\Games\\011.idx"}};
+    second.offers = {{"http://h/b.bmp", "2", owned}};
+    EXPECT_EQ(second.Run(), 0) << owned;
+    EXPECT_TRUE(second.installs.empty()) << owned;
+    EXPECT_TRUE(second.deleted.empty()) << owned;
+  }
+  // A listed game whose description lies elsewhere is not replaced there.
+  ButtonRun odd;
+  odd.listed = {{"Keno.ocx", 1, "identity.dat"}};
+  odd.offers = {{"http://h/k.bmp", "2", "Keno.ocx"}};
+  EXPECT_EQ(odd.Run(), 0);
+  EXPECT_TRUE(odd.installs.empty() && odd.deleted.empty());
+
+  ButtonRun many;
+  for (int i = 0; i < 500; ++i) many.offers.push_back({"http://h/" + std::to_string(i), "1", "G" + std::to_string(i) + ".ocx"});
+  EXPECT_EQ(many.Run(), 1);
+  EXPECT_EQ(many.installs.size(), std::size_t(kMaxNewButtons));
 }
 
 TEST(StartupDialog, MessageByResult) {

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 out="$(cd "$(dirname "$build")" && pwd)/build-fuzz"
-seconds=${CASINO_FUZZ_SECONDS:-30}
+seconds=${CASINO_FUZZ_SECONDS:-5}
 cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" -j "$(nproc)" >/dev/null

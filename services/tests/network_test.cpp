@@ -416,7 +416,8 @@ struct DownloadCase {
   bool dieAfterFirst;
   int result;
   std::vector<Posted> posts;
-  std::size_t fileSize;
+  std::size_t fileSize;  // 0: a failed download leaves no file, not even the one that was there
+  std::uint64_t maxBytes = CClientNetwork::kMaxDownloadBytes;
 };
 
 TEST_F(Network, DownloadsPostProgressAndTheirEnd) {
@@ -431,30 +432,46 @@ TEST_F(Network, DownloadsPostProgressAndTheirEnd) {
        {{w, 1158, 4096, 4096}, {w, 1158, 8192, 4096}, {w, 1158, 10000, 1808}, {w, 1158, 10000, 0}, {w, 1159, 1, 0}},
        10000},
       {"no window", {.body = body}, false, false, 1, {}, 10000},
-      {"read fails", {.body = body, .failAtRead = 1}, true, false, 0, {{w, 1158, 4096, 4096}, {w, 1159, 0, 0}}, 4096},
+      {"read fails", {.body = body, .failAtRead = 1}, true, false, 0, {{w, 1158, 4096, 4096}, {w, 1159, 0, 0}}, 0},
       {"not found", {.status = 404, .body = "<html>no</html>"}, true, false, 0, {{w, 1159, 0, 0}}, 0},
       {"no answer", {.opens = false}, true, false, 0, {{w, 1159, 0, 0}}, 0},
       {"window gone", {.body = body}, true, true, 1, {{w, 1158, 4096, 4096}}, 10000},
+      {"as long as allowed", {.body = body}, false, false, 1, {}, 10000, 10000},
+      {"longer than allowed", {.body = body}, true, false, 0, {{w, 1158, 4096, 4096}, {w, 1159, 0, 0}}, 0, 5000},
   };
   for (const DownloadCase& c : cases) {
     TempDir dir;
     const std::string path = dir.path + "/comp.exe";
+    // A program from before, which the new download must never leave half replaced.
+    {
+      std::ofstream old(path);
+      old << "#!/bin/sh\n";
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     FakeHttp h;
     h.Add("http://files.test/", c.script);
     FakeQueue q;
     std::vector<std::uintmax_t> sizeAtDone;
     q.afterPost = [&](const Posted& p) {
       if (c.dieAfterFirst) q.dead.insert(p.window);
-      if (p.message == WM_DOWNLOAD_DONE) sizeAtDone.push_back(std::filesystem::file_size(path));
+      if (p.message == WM_DOWNLOAD_DONE)
+        sizeAtDone.push_back(std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0);
     };
     NetworkSeams s;
     s.makeSession = [&] { return h.NewSession(); };
     s.queue = &q;
     CClientNetwork n(s);
-    EXPECT_EQ(n.DownloadFile("http://files.test/comp.exe", path.c_str(), c.window ? w : nullptr), c.result) << c.what;
+    EXPECT_EQ(n.DownloadFile("http://files.test/comp.exe", path.c_str(), c.window ? w : nullptr, c.maxBytes), c.result)
+        << c.what;
     EXPECT_EQ(q.posted, c.posts) << c.what;
-    EXPECT_EQ(std::filesystem::file_size(path), c.fileSize) << c.what;
-    for (auto size : sizeAtDone) EXPECT_EQ(size, c.fileSize) << c.what;  // closed before the end is told
+    EXPECT_EQ(std::filesystem::exists(path), c.fileSize != 0) << c.what;
+    if (c.fileSize) {
+      EXPECT_EQ(std::filesystem::file_size(path), c.fileSize) << c.what;
+      EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_exec,
+                std::filesystem::perms::none) << c.what;
+    }
+    // Closed before the end is told; a failed one is gone by then.
+    for (auto size : sizeAtDone) EXPECT_EQ(size, c.fileSize) << c.what;
     for (std::size_t size : h.readSizes) EXPECT_LE(size, 4096u);
   }
 }
@@ -638,6 +655,46 @@ TEST_F(Establish, ANewClientIdIsWrittenAndTaken) {
   n->GetDLoadURL(&dl);
   EXPECT_EQ(dl, "");  // a download address that is not a web address is not taken
   EXPECT_TRUE(chatPosts.empty());
+}
+
+// Values the server hands out for later requests: only a token of letters, digits, '-' and
+// '.' is stored or sent; anything else is refused and the stored value kept, so that one reply
+// cannot add a pair to every later query or break the next start.
+TEST_F(Establish, BadValuesFromTheServerAreRefusedAndTheStoredOnesKept) {
+  const std::string tooLong(65, 'Z');
+  for (const std::string& bad : {std::string("X&request=open"), std::string("X_Y"), tooLong, std::string("a b"),
+                                 std::string("%26"), std::string("Z\r\nHost: x")}) {
+    http.scripts.clear();
+    Hand(p0, "iFlag=0|sUrl=http://g.test/casino");
+    Game("iOk=1|sClientID=" + bad + "|sConn=" + bad);
+    auto n = Make();
+    EXPECT_EQ(n->EstablishConnection(), 0) << bad;
+    EXPECT_EQ(*n->GetClientID(), "A_B_C") << bad;
+    HKEY k;
+    ASSERT_EQ(reg::OpenKey(HKEY_LOCAL_MACHINE, RegPath(0), k), ERROR_SUCCESS);
+    std::string v;
+    reg::GetString(k, "", v);
+    reg::CloseKey(k);
+    EXPECT_EQ(v, "A") << bad;
+    CString conn = "c0ffee", hostile = bad.c_str(), empty;
+    n->SetConnID(&conn);
+    n->SetConnID(&hostile);
+    EXPECT_EQ(*n->GetConnID(), "c0ffee") << bad;
+    n->SetConnID(&empty);  // the end of a session
+    EXPECT_EQ(*n->GetConnID(), "") << bad;
+    n->SetClientID(&hostile);
+    EXPECT_EQ(*n->GetClientID(), "A_B_C") << bad;
+  }
+  // A bad id stored by an older client is sent as none, so the server hands out a new one.
+  PutValue(RegPath(0), "", "X&request=open");
+  http.scripts.clear();
+  Hand(p0, "iFlag=0|sUrl=http://g.test/casino");
+  Game("iOk=1|sClientID=C0ffee");
+  auto n = Make();
+  EXPECT_EQ(n->EstablishConnection(), 0);
+  const std::string sent = Plain(http.Urls().back());
+  EXPECT_NE(sent.find("&sClientID=_B_C&"), std::string::npos) << sent;
+  EXPECT_EQ(*n->GetClientID(), "C0ffee_B_C");
 }
 
 }  // namespace

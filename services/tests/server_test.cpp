@@ -167,7 +167,7 @@ TEST_F(Server, DownloadsAFileAndRefusesAnErrorPage) {
   queue.posted.clear();
   EXPECT_EQ(n.DownloadFile((server.Base() + "/files/missing.exe").c_str(), target.c_str(), w), 0);
   EXPECT_EQ(queue.posted, (std::vector<tavrin::test::Posted>{{w, WM_DOWNLOAD_DONE, 0, 0}}));
-  EXPECT_EQ(std::filesystem::file_size(target), 0u);  // the error page is not the program
+  EXPECT_FALSE(std::filesystem::exists(target));  // the error page is not the program
 }
 
 TEST_F(Server, ADownloadAnsweredWithAServerErrorFails) {
@@ -178,7 +178,7 @@ TEST_F(Server, ADownloadAnsweredWithAServerErrorFails) {
   CClientNetwork n(seams);
   const std::string target = dir + "/got.exe";
   EXPECT_EQ(n.DownloadFile((server.Base() + "/files/comp.exe").c_str(), target.c_str(), nullptr), 0);
-  EXPECT_EQ(std::filesystem::file_size(target), 0u);
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 }  // namespace

@@ -50,26 +50,8 @@ std::optional<long long> GameContext::Number(const char* name, long long min, lo
 std::optional<long long> GameContext::Cents(const char* name, long long minCents, long long maxCents,
                                             Reply& reply) const {
   const std::string* v = query.Get(name);
-  if (v && !v->empty() && v->size() <= 15) {
-    std::string_view s = *v;
-    size_t dot = s.find('.');
-    std::string_view whole = s.substr(0, dot), frac = dot == std::string_view::npos ? "" : s.substr(dot + 1);
-    long long dollars = 0, cents = 0;
-    bool ok = !whole.empty() && frac.size() <= 2 && (dot == std::string_view::npos || !frac.empty());
-    if (ok) {
-      auto [e1, c1] = std::from_chars(whole.data(), whole.data() + whole.size(), dollars);
-      ok = c1 == std::errc() && e1 == whole.data() + whole.size() && whole.front() != '-';
-    }
-    if (ok && !frac.empty()) {
-      auto [e2, c2] = std::from_chars(frac.data(), frac.data() + frac.size(), cents);
-      ok = c2 == std::errc() && e2 == frac.data() + frac.size() && frac.front() != '-';
-      if (frac.size() == 1) cents *= 10;
-    }
-    if (ok) {
-      long long total = dollars * 100 + cents;
-      if (total >= minCents && total <= maxCents) return total;
-    }
-  }
+  std::optional<long long> total = v ? ParseCents(*v) : std::nullopt;
+  if (total && *total >= minCents && *total <= maxCents) return total;
   reply = Refusal(std::string("The amount ") + name + " is missing or out of range.");
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "outside/server/src/Query.h"
 
+#include <charconv>
+
 namespace casino::server {
 namespace {
 
@@ -115,6 +117,25 @@ std::string EscapeQuery(std::string_view plain, const unsigned char encode[256])
     }
   }
   return out;
+}
+
+std::optional<long long> ParseCents(std::string_view s) {
+  if (s.empty() || s.size() > 15) return std::nullopt;
+  size_t dot = s.find('.');
+  std::string_view whole = s.substr(0, dot), frac = dot == std::string_view::npos ? "" : s.substr(dot + 1);
+  long long dollars = 0, cents = 0;
+  bool ok = !whole.empty() && frac.size() <= 2 && (dot == std::string_view::npos || !frac.empty());
+  if (ok) {
+    auto [e1, c1] = std::from_chars(whole.data(), whole.data() + whole.size(), dollars);
+    ok = c1 == std::errc() && e1 == whole.data() + whole.size() && whole.front() != '-';
+  }
+  if (ok && !frac.empty()) {
+    auto [e2, c2] = std::from_chars(frac.data(), frac.data() + frac.size(), cents);
+    ok = c2 == std::errc() && e2 == frac.data() + frac.size() && frac.front() != '-';
+    if (frac.size() == 1) cents *= 10;
+  }
+  if (!ok) return std::nullopt;
+  return dollars * 100 + cents;
 }
 
 }  // namespace casino::server

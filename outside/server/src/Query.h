@@ -2,6 +2,7 @@
 // Reading a query as the client frames it: the URL's query text is escaped bytes ("%XX" for
 // everything but letters and digits) of the request scrambled with the identity's encode table.
 // Pure code (the fuzz target builds this file alone).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,10 @@ constexpr std::size_t kMaxQueryLength = 64 * 1024;
 // client writes no escapes of its own inside values, so "100%25" typed is "100%25" read). On
 // failure returns false with the reason; `out` is then unspecified.
 bool DecodeQuery(std::string_view raw, const unsigned char decode[256], Query& out, std::string& error);
+
+// An amount in dollars with at most two decimals ("12", "12.5", "12.50") as cents; nothing for
+// any other text (a sign, blanks, more than 15 characters).
+std::optional<long long> ParseCents(std::string_view text);
 
 // The client's side, for tests and benchmarks: substitution with the encode table, then every
 // byte but ASCII letters and digits as "%XX" in upper-case hexadecimal.
