@@ -11,7 +11,14 @@
 
 #include "platform/base/Types.h"
 
+class CWinApp;
+
 namespace halvane {
+
+// ---- the application -------------------------------------------------------------------------
+// The framework's set-up before the frame: the control container, 3-D controls, no recent-file
+// list, and the dialogs' background RGB(0,128,0) with text RGB(255,255,0).
+void SetUpFramework(CWinApp& app);
 
 // ---- game description files ---------------------------------------------------------------
 constexpr long kIdxRecordOffset = 14278;

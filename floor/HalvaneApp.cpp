@@ -117,7 +117,7 @@ BOOL CHalvaneApp::InitInstance() {
   m_pszHelpFilePath = helpFile.c_str();
 
   if (!AfxOleInit()) return FALSE;
-  AfxEnableControlContainer();
+  halvane::SetUpFramework(*this);
   g_pFrame = new (std::nothrow) CMainFrame;
   if (!g_pFrame) return FALSE;
   m_pMainWnd = g_pFrame;

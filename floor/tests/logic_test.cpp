@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "floor/FloorLogic.h"
+#include "platform/ui/App.h"
 
 using namespace halvane;
 
@@ -286,6 +287,15 @@ TEST(NewButtons, NeverTouchTheInstallationsOwnFiles) {
   for (int i = 0; i < 500; ++i) many.offers.push_back({"http://h/" + std::to_string(i), "1", "G" + std::to_string(i) + ".ocx"});
   EXPECT_EQ(many.Run(), 1);
   EXPECT_EQ(many.installs.size(), std::size_t(kMaxNewButtons));
+}
+
+TEST(Application, FrameworkSetUpGivesDialogsTheirGreenAndYellow) {
+  CWinApp app;
+  EXPECT_EQ(app.DialogBrush(), nullptr);
+  halvane::SetUpFramework(app);
+  EXPECT_NE(app.DialogBrush(), nullptr);
+  EXPECT_EQ(app.DialogBkColor(), RGB(0, 128, 0));
+  EXPECT_EQ(app.DialogTextColor(), RGB(255, 255, 0));
 }
 
 TEST(StartupDialog, MessageByResult) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/base/CodePage.h"
 #include "platform/controls/Internal.h"
 #include "platform/res/Resources.h"
 #include "platform/ui/App.h"
@@ -379,6 +380,23 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   return TRUE;
 }
 
+namespace {
+// The application's dialog colours (CWinApp::SetDialogBkColor) for the dialog itself and its
+// static texts; a read-only edit, which asks as a static, keeps the system's. Null: none set.
+HBRUSH AppDialogColours(UINT message, HDC dc, HWND control) {
+  CWinApp* app = AfxGetApp();
+  if (!app || !app->DialogBrush()) return nullptr;
+  if (message == WM_CTLCOLORSTATIC && control) {
+    char cls[16] = {};
+    GetClassName(control, cls, sizeof cls);
+    if (_stricmp(cls, "Edit") == 0) return nullptr;
+  }
+  SetTextColor(dc, app->DialogTextColor());
+  SetBkColor(dc, app->DialogBkColor());
+  return app->DialogBrush();
+}
+}  // namespace
+
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
@@ -447,12 +465,15 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+      if (HBRUSH b = AppDialogColours(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+        return reinterpret_cast<LRESULT>(b);
+      return DefWindowProc(dialog, message, wParam, lParam);
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return DefWindowProc(dialog, message, wParam, lParam);
+    case WM_CTLCOLORSCROLLBAR: return DefWindowProc(dialog, message, wParam, lParam);
     case WM_NEXTDLGCTL: {
       HWND target;
       if (LOWORD(lParam)) target = reinterpret_cast<HWND>(wParam);

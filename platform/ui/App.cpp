@@ -23,6 +23,16 @@ CWinApp::CWinApp(LPCSTR appName) {
 
 CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
+  if (m_hDialogBrush) DeleteObject(m_hDialogBrush);
+}
+
+void CWinApp::SetDialogBkColor(COLORREF back, COLORREF text) {
+  HBRUSH brush = CreateSolidBrush(back);
+  if (!brush) return;
+  if (m_hDialogBrush) DeleteObject(m_hDialogBrush);
+  m_hDialogBrush = brush;
+  m_crDialogBack = back;
+  m_crDialogText = text;
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }

@@ -27,6 +27,17 @@ class PLATFORM_API CWinApp : public CWinThread {
   // Help with m_pszHelpFilePath (see WinHelp).
   virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
 
+  // The background and text colours of the process's dialogs and their static texts (edits,
+  // lists and buttons keep the system's); a dialog procedure that answers itself wins.
+  void SetDialogBkColor(COLORREF back = RGB(192, 192, 192), COLORREF text = RGB(0, 0, 0));
+  // The brush of the dialog background (null: the system's colours) and the text colour.
+  HBRUSH DialogBrush() const { return m_hDialogBrush; }
+  COLORREF DialogTextColor() const { return m_crDialogText; }
+  COLORREF DialogBkColor() const { return m_crDialogBack; }
+  // Bookkeeping only: the controls have one look, and there is no profile or recent-file list.
+  BOOL Enable3dControls() { return TRUE; }
+  void LoadStdProfileSettings(UINT maxRecent = 4) {}
+
   CWnd* m_pMainWnd = nullptr;
   LPCSTR m_pszAppName = nullptr;
   LPCSTR m_pszExeName = nullptr;
@@ -37,6 +48,10 @@ class PLATFORM_API CWinApp : public CWinThread {
   LPSTR m_lpCmdLine = nullptr;
   int m_nCmdShow = SW_SHOWNORMAL;
   int m_exitCode = 0;
+
+ private:
+  HBRUSH m_hDialogBrush = nullptr;
+  COLORREF m_crDialogBack = 0, m_crDialogText = 0;
 };
 
 // The one application object of the process (the last CWinApp made), or null.

@@ -334,6 +334,15 @@ HWND SetActiveWindow(HWND hwnd) {
     }
   }
   if (target && s.active == target && Get(target)) {
+    // The window coming to the front may realise its palette; when it says it did, every
+    // top-level window is told the palette changed, and by whom.
+    if (SendMessage(target, WM_QUERYNEWPALETTE, 0, 0)) {
+      std::vector<HWND> tops;
+      for (const WindowPtr& t : s.topLevel) tops.push_back(t->handle);
+      for (HWND t : tops)
+        if (Get(t)) SendMessage(t, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(target), 0);
+    }
+    if (s.active != target || !Get(target)) return old;
     SendMessage(target, WM_NCACTIVATE, TRUE, 0);
     SendMessage(target, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, WORD(top->minimized)), reinterpret_cast<LPARAM>(old));
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls/Afx.h"
+#include "platform/ui/App.h"
 #include "platform/res/Resources.h"
 
 namespace {
@@ -274,6 +275,57 @@ TEST(Dialogs, ChangedTemplateStyleIsUsed) {
   d.GetClientRect(&c);
   EXPECT_EQ(w.right - w.left, c.right) << "no frame left";
   d.DestroyWindow();
+}
+
+// The application's dialog colours paint a plain dialog and tell its static texts; edits, a
+// read-only one too, keep the system's, and so does every dialog of a process without them.
+TEST(Dialogs, TheApplicationsDialogColoursReachDialogsAndTheirStaticTexts) {
+  constexpr COLORREF kGreen = RGB(0, 128, 0), kYellow = RGB(255, 255, 0);
+  auto colours = [](HWND dialog, UINT message, HWND control, COLORREF* text, COLORREF* back) {
+    HDC dc = ::GetDC(dialog);
+    HBRUSH b = reinterpret_cast<HBRUSH>(
+        ::SendMessage(dialog, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    *text = ::GetTextColor(dc);
+    *back = ::GetBkColor(dc);
+    ::ReleaseDC(dialog, dc);
+    return b;
+  };
+  auto corner = [](HWND dialog) {
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC dc = ::GetDC(dialog);
+    const COLORREF c = ::GetPixel(dc, 1, 1);
+    ::ReleaseDC(dialog, dc);
+    return c;
+  };
+  for (bool set : {false, true}) {
+    SCOPED_TRACE(set ? "colours set" : "none set");
+    CWinApp app;
+    if (set) app.SetDialogBkColor(kGreen, kYellow);
+    CDialog d;
+    ASSERT_TRUE(d.Create(102));
+    d.ShowWindow(SW_SHOW);
+    HWND h = d.m_hWnd, label = nullptr, edit = ::GetDlgItem(h, 204);
+    for (HWND c = ::GetWindow(h, GW_CHILD); c && !label; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      char cls[16] = {};
+      ::GetClassName(c, cls, sizeof cls);
+      if (std::string(cls) == "Static") label = c;
+    }
+    ASSERT_TRUE(label && edit);
+    COLORREF text = 0, back = 0;
+    HBRUSH dialogBrush = colours(h, WM_CTLCOLORDLG, h, &text, &back);
+    HBRUSH labelBrush = colours(h, WM_CTLCOLORSTATIC, label, &text, &back);
+    EXPECT_EQ(dialogBrush, set ? app.DialogBrush() : GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_EQ(labelBrush, dialogBrush);
+    EXPECT_EQ(text, set ? kYellow : GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(back, set ? kGreen : GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(corner(h), set ? kGreen : GetSysColor(COLOR_BTNFACE));
+    ::SendMessage(edit, EM_SETREADONLY, TRUE, 0);
+    EXPECT_EQ(colours(h, WM_CTLCOLORSTATIC, edit, &text, &back), GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_EQ(text, GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(colours(h, WM_CTLCOLOREDIT, edit, &text, &back), GetSysColorBrush(COLOR_WINDOW));
+    d.DestroyWindow();
+  }
+  EXPECT_EQ(AfxGetApp(), nullptr);
 }
 
 TEST(Dialogs, GroupWalkWrapsWithinTheGroup) {

@@ -1,7 +1,9 @@
 // Input routing: capture, disabled windows, double clicks, merged moves, keys, focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <thread>
 
 #include "platform/ui/Ui.h"
@@ -272,6 +274,58 @@ TEST_F(UiInput, FocusAndActivationMessages) {
   EXPECT_EQ(GetFocus(), nullptr);
   DestroyWindow(top);
   EXPECT_EQ(GetActiveWindow(), second);
+}
+
+// Activation asks the window coming to the front for its palette; when it realised one,
+// every top-level window hears of it, with the handle of the window that did.
+std::vector<Received> g_palette;
+std::vector<HWND> g_realises;
+LRESULT PaletteProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_QUERYNEWPALETTE || m == WM_PALETTECHANGED) g_palette.push_back({h, m, w, l});
+  if (m == WM_QUERYNEWPALETTE)
+    return std::find(g_realises.begin(), g_realises.end(), h) != g_realises.end() ? TRUE : FALSE;
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(UiInput, ActivationAsksForThePaletteAndAnnouncesARealisedOne) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = PaletteProc;
+  wc.lpszClassName = "PaletteRecorder";
+  RegisterClass(&wc);
+  auto make = [] {
+    return CreateWindowEx(0, "PaletteRecorder", "p", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                          nullptr);
+  };
+  HWND realising = make(), plain = make();
+  g_realises = {realising};
+  SetActiveWindow(top);
+  Drain();
+  g_palette.clear();
+  auto seen = [] {
+    std::vector<std::tuple<HWND, UINT, WPARAM>> out;
+    for (const Received& r : g_palette) out.emplace_back(r.hwnd, r.message, r.wParam);
+    std::sort(out.begin(), out.end());
+    g_palette.clear();
+    return out;
+  };
+  using Seen = std::vector<std::tuple<HWND, UINT, WPARAM>>;
+  auto sorted = [](Seen v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const WPARAM by = reinterpret_cast<WPARAM>(realising);
+  SetActiveWindow(realising);
+  EXPECT_EQ(seen(), sorted({{realising, WM_QUERYNEWPALETTE, 0},
+                            {realising, WM_PALETTECHANGED, by},
+                            {plain, WM_PALETTECHANGED, by}}));
+  SetActiveWindow(realising);  // already in front: nothing is asked
+  EXPECT_EQ(seen(), Seen{});
+  SetActiveWindow(plain);  // asked, realises nothing: nobody is told
+  EXPECT_EQ(seen(), (Seen{{plain, WM_QUERYNEWPALETTE, 0}}));
+  EXPECT_EQ(GetActiveWindow(), plain);
+  DestroyWindow(plain);
+  DestroyWindow(realising);
+  g_palette.clear();
 }
 
 TEST_F(UiInput, SetCursorPosMovesTheMouseAndQueuesTheMove) {
