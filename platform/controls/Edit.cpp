@@ -18,6 +18,7 @@ class Edit : public Control {
  public:
   std::string text;
   int selStart = 0, selEnd = 0;  // selEnd is the caret
+  int typing = 0;                // inside the notifications of typed changes
   int limit = kDefaultLimit;
   bool modified = false;
   char passwordChar = 0;
@@ -88,15 +89,19 @@ class Edit : public Control {
     DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
   }
 
-  void Changed(bool notify) {
+  // `typed`: the player's keys changed the text. A parent that writes the text back while
+  // it hears of the change (an input filter) keeps the caret where the player types.
+  void Changed(bool notify, bool typed = false) {
     modified = true;
     Mirror();
     ScrollToCaret();
     Redraw();
     if (notify) {
       HWND self = hwnd;
+      if (typed) ++typing;
       Notify(self, EN_UPDATE);
       if (IsWindow(self)) Notify(self, EN_CHANGE);
+      if (typed) --typing;
     }
   }
 
@@ -317,7 +322,7 @@ class Edit : public Control {
           selStart = next;
         }
         Replace("", false);
-        Changed(true);
+        Changed(true, true);
         break;
       default: break;
     }
@@ -337,7 +342,7 @@ class Edit : public Control {
         selStart = prev;
       }
       Replace("", false);
-      Changed(true);
+      Changed(true, true);
       return;
     }
     std::string insert;
@@ -362,7 +367,7 @@ class Edit : public Control {
       MessageBeep(0);
       return;
     }
-    Changed(true);
+    Changed(true, true);
   }
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -391,12 +396,15 @@ class Edit : public Control {
       case WM_PAINT: Paint(); return 0;
       case WM_SETTEXT: {
         const char* s = reinterpret_cast<const char*>(lParam);
+        const int fromEnd = int(text.size()) - selEnd;
         text = s ? s : "";
         if (!Multi()) {
           std::size_t cut = text.find_first_of("\r\n");
           if (cut != std::string::npos) text.resize(cut);
         }
-        selStart = selEnd = 0;
+        // Written back by a filter of the player's typing: the caret keeps its distance
+        // from the end, so the characters the filter took out are behind it.
+        selStart = selEnd = typing ? std::clamp(int(text.size()) - fromEnd, 0, int(text.size())) : 0;
         firstLine = 0;
         scrollX = 0;
         // A single-line edit tells its parent; a multi-line one does not, as on the platform.

@@ -212,6 +212,63 @@ TEST_F(Host, RichEditReportsLineIndicesAfterWordWrap) {
   EXPECT_EQ(pane.GetFirstVisibleLine(), 1);
 }
 
+// A parent that keeps only digits and points, writing the text back on each change, as the
+// system's amount fields do.
+struct Filter : CWnd {
+  HWND edit = nullptr;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_COMMAND && HIWORD(w) == EN_CHANGE && reinterpret_cast<HWND>(l) == edit) {
+      char buffer[64];
+      ::GetWindowText(edit, buffer, sizeof buffer);
+      std::string kept;
+      for (const char* p = buffer; *p; ++p)
+        if ((*p >= '0' && *p <= '9') || *p == '.') kept += *p;
+      if (kept != buffer) ::SetWindowText(edit, kept.c_str());
+      return 0;
+    }
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+TEST(Typing, AFilterWritingTheTextBackKeepsTheCaretWhereThePlayerTypes) {
+  platform::controls::RegisterControlClasses();
+  struct Case {
+    const char* start;
+    int caret;  // before typing
+    const char* keys;  // typed one by one; \b is Backspace
+    const char* text;
+    int caretAfter;
+  } cases[] = {
+      {"", 0, "12a.3x", "12.3", 4},
+      {"12", 1, "a5", "152", 2},  // in the middle
+      {"7", 0, "x", "7", 0},
+      {"3", 1, "\b9q", "9", 1},
+  };
+  for (const Case& c : cases) {
+    Filter parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "filter", WS_POPUP | WS_VISIBLE, 10, 10, 300, 100, nullptr, nullptr));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 200, 30), &parent, 1040));
+    edit.SetWindowText(c.start);
+    parent.edit = edit.m_hWnd;
+    edit.SetFocus();
+    edit.SetSel(c.caret, c.caret);
+    for (const char* k = c.keys; *k; ++k) edit.SendMessage(WM_CHAR, WPARAM(*k == '\b' ? 8 : *k), 1);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_STREQ(text, c.text) << c.keys;
+    int from = -1, to = -1;
+    edit.GetSel(from, to);
+    EXPECT_EQ(from, c.caretAfter) << c.keys;
+    EXPECT_EQ(to, c.caretAfter) << c.keys;
+    // A text written from outside the player's typing puts the caret at the start.
+    edit.SetWindowText("45");
+    edit.GetSel(from, to);
+    EXPECT_EQ(to, 0) << c.keys;
+    parent.DestroyWindow();
+  }
+}
+
 TEST_F(Host, EditLimitPasswordReadOnlyAndLines) {
   CEdit edit;
   ASSERT_TRUE(edit.Create(WS_VISIBLE | ES_PASSWORD | ES_AUTOHSCROLL, CRect(0, 0, 100, 20), &parent, 205));

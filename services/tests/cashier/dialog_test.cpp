@@ -309,9 +309,14 @@ TEST_F(Dialogs, ReloginShowsTheAmountAndKeepsThePlayersName) {
 TEST_F(Dialogs, CashoutFiltersAndRounds) {
   Driven<CClientCashout> dlg(nullptr);
   CString filtered, rounded;
+  DWORD caret = 0;
   dlg.act = [&](Driven<CClientCashout>& d) {
-    d.GetDlgItem(1040)->SetWindowText("12a.3x");
+    // Typed key by key: each character the filter refuses is taken out behind the caret.
+    CWnd* amount = d.GetDlgItem(1040);
+    amount->SetFocus();
+    for (char c : std::string("12a.3x")) amount->SendMessage(WM_CHAR, WPARAM(c), 1);
     filtered = d.Item(1040);
+    amount->SendMessage(EM_GETSEL, 0, LPARAM(&caret));
     Shot("cashout");
     d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     rounded = d.Item(1040);
@@ -321,6 +326,7 @@ TEST_F(Dialogs, CashoutFiltersAndRounds) {
   EXPECT_EQ(dlg.DoModal(0.0, &player), 0);  // nothing to cash out: no dialog
   EXPECT_EQ(dlg.DoModal(40.0, &player), 2);
   EXPECT_EQ(filtered, "12.3");
+  EXPECT_EQ(caret, 4u);
   EXPECT_EQ(rounded, "12.25");
   EXPECT_EQ(Sent(), 0u);
 }
