@@ -116,7 +116,7 @@ void CGameChooserWnd::OnHelp() {
   m_pFrame->GetWindowRect(&frame);
   ::SetCursorPos(frame.Width() / 2, frame.Height() * 2 / 3);
   m_Help.EnableWindow(FALSE);
-  OpenHelp(m_pFrame, AfxGetApp() ? AfxGetApp()->m_pszHelpFilePath : nullptr, 0x2006E);
+  OpenHelp(m_pFrame, AfxGetApp() ? AfxGetApp()->m_pszHelpFilePath : nullptr, kLobbyHelpTopic);
   m_Help.EnableWindow(TRUE);
 }
 

@@ -6,12 +6,14 @@
 
 #include "floor/FloorLogic.h"
 #include "floor/GameList.h"
+#include "floor/HelpViewer.h"
 #include "floor/MainFrm.h"
 #include "outside/identity/CIDObj.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Paths.h"
 #include "platform/com/Com.h"
 #include "platform/gfx/Gdi.h"
+#include "platform/ui/Ui.h"
 #include "services/ChatInterface.h"
 #include "services/ClientMultimedia.h"
 #include "services/ClientNetwork.h"
@@ -115,6 +117,12 @@ BOOL CHalvaneApp::InitInstance() {
   static std::string helpFile;
   helpFile = platform::base::InstallDir() + "/Halvane.hlp";
   m_pszHelpFilePath = helpFile.c_str();
+  // A control's Rules (WinHelp) open the floor's own viewer at the control's topic; a request
+  // for the contents opens the floor's welcome topic, as the lobby's Help does.
+  platform::ui::SetHelpViewer([](HWND owner, const platform::ui::HelpRequest& request) {
+    CWnd* parent = owner ? CWnd::FromHandle(owner) : AfxGetMainWnd();
+    OpenHelp(parent, request.file.c_str(), request.command == HELP_CONTEXT ? request.data : kLobbyHelpTopic);
+  });
 
   if (!AfxOleInit()) return FALSE;
   halvane::SetUpFramework(*this);

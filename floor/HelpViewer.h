@@ -5,5 +5,8 @@
 
 #include "platform/ui/Wnd.h"
 
+// The floor's own topic: the lobby's Help.
+constexpr unsigned long kLobbyHelpTopic = 0x2006E;
+
 // Shows the topic (or a line saying there is none) until the player presses OK.
 int OpenHelp(CWnd* parent, const char* helpFile, unsigned long context);

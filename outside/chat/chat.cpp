@@ -1,6 +1,7 @@
 // chat.exe: the stand-in chat program. It takes the bridge's messages from the socket handed
 // to it ("--channel FD") and shows what it receives in a small window, one line per message,
-// and on the log named by CASINO_CHAT_LOG. It keeps no connection to any chat server.
+// and on the log named by CASINO_CHAT_LOG (none: the lines stay in the window, the casino's
+// terminal stays quiet). It keeps no connection to any chat server.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -113,7 +114,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: chat.exe --channel FD\n");
     return 2;
   }
-  g_log = stdout;
   if (const char* path = std::getenv("CASINO_CHAT_LOG"); path && *path) {
     g_log = std::fopen(path, "a");
     if (!g_log) {

@@ -18,6 +18,8 @@
 #   assignment) and exports it; EXPORT_CLASS exports a class that SOURCES define. Nothing
 #   else is exported.
 
+# Generated inputs are written only when their content changes, so configuring again
+# rebuilds nothing.
 set(CASINO_RES_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "")
 
 function(_casino_res_generate target kind)
@@ -36,7 +38,7 @@ function(_casino_res_generate target kind)
     get_filename_component(source "${R_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   else()
     set(source "${gen}/empty.rc")
-    file(WRITE "${source}" "")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "")
   endif()
   set(blob "${gen}/${target}.res")
   add_custom_command(
@@ -116,9 +118,9 @@ function(casino_pack)
   set(exported ${P_BINDING_CLASS}${P_EXPORT_CLASS})
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${P_NAME}.exports")
   if(exported)
-    file(WRITE "${script}" "{\n  global:\n    extern \"C++\" {\n      ${exported}::*;\n    };\n  local: *;\n};\n")
+    file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  global:\n    extern \"C++\" {\n      ${exported}::*;\n    };\n  local: *;\n};\n")
   else()
-    file(WRITE "${script}" "{\n  local: *;\n};\n")
+    file(CONFIGURE OUTPUT "${script}" CONTENT "{\n  local: *;\n};\n")
   endif()
   target_link_options(${P_NAME} PRIVATE "-Wl,--version-script=${script}")
   set_target_properties(${P_NAME} PROPERTIES LINK_DEPENDS "${script}")

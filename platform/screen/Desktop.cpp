@@ -50,6 +50,7 @@ struct Desktop {
   DWORD overlayKey = 0;
   POINT overlayPos{};
   std::vector<RECT> pending;  // areas to compose again (the overlay moved)
+  DesktopState state;
   bool started = false;
 };
 
@@ -193,6 +194,16 @@ void Present(const std::vector<Layer>& layers, std::vector<RECT> dirty) {
   PublishSnapshot(dirty);
 }
 
+void SetDesktopState(const DesktopState& state) {
+  Start();
+  Desktop& d = D();
+  if (state == d.state) return;
+  d.state = state;
+  d.backend->SetState(state);
+}
+
+DesktopState CurrentDesktopState() { return D().state; }
+
 const gfx::Bitmap& Frame() {
   Start();
   return *D().frame;
@@ -236,6 +247,7 @@ void UseBackendForTesting(std::unique_ptr<Backend> backend, SIZE desktop) {
   Start();
   Desktop& d = D();
   d.backend = backend ? std::move(backend) : std::make_unique<Headless>();
+  d.backend->SetState(d.state);
   d.size = desktop;
   gfx::SetScreenSize(d.size.cx, d.size.cy);
   d.frame = gfx::Bitmap::Create(d.size.cx, d.size.cy, 32, nullptr, 0, true);

@@ -26,6 +26,15 @@ struct Layer {
   RECT rect{};                           // screen coordinates of the surface's top-left and size
 };
 
+// What the screen's own window shows: it is up only while the program has a visible
+// top-level window, minimised while all of them are, and titled after the program's main one.
+struct DesktopState {
+  bool shown = false;
+  bool minimised = false;
+  std::string title;
+  bool operator==(const DesktopState&) const = default;
+};
+
 // What the backend reports; the window manager queues it as input.
 struct InputSink {
   virtual ~InputSink() = default;
@@ -52,6 +61,8 @@ class Backend {
                     const std::function<bool()>& ready, InputSink& sink) = 0;
   // Any thread, queue lock held.
   virtual void Wake() = 0;
+  // Shows, hides, minimises, restores and titles the screen's window.
+  virtual void SetState(const DesktopState& state) {}
   virtual void SetCursor(HCURSOR cursor, bool visible) {}
   virtual void WarpMouse(int x, int y) {}
   virtual bool MouseState(POINT* pt) { return false; }  // live position, when the backend has one
@@ -65,6 +76,10 @@ PLATFORM_API const char* BackendName();
 // Composites the changed areas (screen coordinates) of the layers, the drag image on
 // top, and shows them. Publishes a snapshot to the automation.
 PLATFORM_API void Present(const std::vector<Layer>& layers, std::vector<RECT> dirty);
+// The window manager tells what its windows show (UI thread); the backend hears of changes.
+PLATFORM_API void SetDesktopState(const DesktopState& state);
+PLATFORM_API DesktopState CurrentDesktopState();
+
 // The latest composed frame (32-bit, top-down).
 PLATFORM_API const gfx::Bitmap& Frame();
 

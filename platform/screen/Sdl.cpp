@@ -93,7 +93,9 @@ class SdlScreen : public Backend {
       return false;
     }
     wakeEvent_ = SDL_RegisterEvents(1);
-    window_ = SDL_CreateWindow("Casino", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.cx, desktop.cy, 0);
+    // Hidden until the program shows a window (SetState).
+    window_ = SDL_CreateWindow("Casino", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.cx, desktop.cy,
+                               SDL_WINDOW_HIDDEN);
     if (!window_) {
       *error = SDL_GetError();
       return false;
@@ -164,6 +166,27 @@ class SdlScreen : public Backend {
     SDL_Event e{};
     e.type = wakeEvent_;
     SDL_PushEvent(&e);
+  }
+
+  void SetState(const DesktopState& state) override {
+    if (!state.title.empty()) SDL_SetWindowTitle(window_, state.title.c_str());
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (!state.shown) {
+      if (!(flags & SDL_WINDOW_HIDDEN)) SDL_HideWindow(window_);
+      return;
+    }
+    if (flags & SDL_WINDOW_HIDDEN) {
+      SDL_ShowWindow(window_);
+      exposed_ = true;
+    }
+    if (state.minimised) {
+      minimising_ = true;
+      SDL_MinimizeWindow(window_);
+    } else if (minimising_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+      minimising_ = false;
+      SDL_RestoreWindow(window_);
+      exposed_ = true;
+    }
   }
 
   void SetCursor(HCURSOR cursor, bool visible) override {
@@ -255,6 +278,7 @@ class SdlScreen : public Backend {
   Uint32 wakeEvent_ = 0;
   SIZE size_{};
   bool exposed_ = true;
+  bool minimising_ = false;  // the program minimised the window (a window manager may not say so)
   std::map<HCURSOR, SDL_Cursor*> cursors_;
 };
 

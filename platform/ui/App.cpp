@@ -82,14 +82,32 @@ void CWinApp::WinHelp(DWORD_PTR data, UINT command) {
 namespace {
 std::mutex g_helpMutex;
 platform::ui::HelpRequest g_help;
+platform::ui::HelpViewer g_helpViewer;  // UI thread
+void* g_helpViewerModule = nullptr;
 }  // namespace
 
-BOOL WinHelp(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
-  std::lock_guard lock(g_helpMutex);
-  g_help.file = file ? file : "";
-  g_help.command = command;
-  g_help.data = data;
+BOOL WinHelp(HWND owner, LPCSTR file, UINT command, ULONG_PTR data) {
+  platform::ui::HelpRequest request;
+  {
+    std::lock_guard lock(g_helpMutex);
+    g_help.file = file ? file : "";
+    g_help.command = command;
+    g_help.data = data;
+    request = g_help;
+  }
+  if (command == HELP_QUIT || !g_helpViewer || !OnUiThread()) return TRUE;
+  // The viewer belongs to the program that set it, whichever module asks for help.
+  const platform::ui::HelpViewer viewer = g_helpViewer;
+  void* previous = CurrentModule();
+  SwitchModule(g_helpViewerModule);
+  viewer(owner, request);
+  SwitchModule(previous);
   return TRUE;
+}
+
+void platform::ui::SetHelpViewer(HelpViewer viewer) {
+  g_helpViewer = std::move(viewer);
+  g_helpViewerModule = CurrentModule();
 }
 
 platform::ui::HelpRequest platform::ui::LastHelpRequest() {

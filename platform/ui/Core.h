@@ -24,6 +24,7 @@ class CWnd;
 typedef struct HDC__* HDC;
 namespace platform::screen {
 struct InputSink;
+struct DesktopState;
 }
 
 namespace platform::ui::detail {
@@ -244,6 +245,9 @@ void CancelModes();  // WM_CANCELMODE to the capture and focus, and capture rele
 
 // The presenter (platform/screen). Called by the UI thread.
 platform::screen::InputSink& ScreenSink();
+// What the screen's window is to show: whether any top-level window is visible, whether all
+// of those are minimised, and the program's title.
+platform::screen::DesktopState ScreenState();
 void PresentIfDue(bool force);
 void PumpScreen();
 void WaitForWork(DWORD timeoutMs);  // blocks until woken or the time passes

@@ -11,13 +11,23 @@ namespace platform::ui::detail {
 
 namespace {
 
+// Visible and larger than a pixel (the multimedia window is a pixel and shows nothing).
+bool ShowsSomething(const Window* t) {
+  return !t->destroyed && (t->style & WS_VISIBLE) && t->rect.right - t->rect.left > 1 && t->rect.bottom - t->rect.top > 1;
+}
+
 HWND MainWindow() {
   State& s = S();
   if (CWnd* main = AfxGetMainWnd(); main && Get(main->m_hWnd)) return main->m_hWnd;
   if (Get(s.mainWindow)) return s.mainWindow;
-  for (auto& t : s.topLevel)  // the lowest window stands for the program
-    if (!t->destroyed && !t->owner) return t->handle;
-  return nullptr;
+  // The lowest window stands for the program; a visible one before a hidden one.
+  HWND hidden = nullptr;
+  for (auto& t : s.topLevel)
+    if (!t->destroyed && !t->owner) {
+      if (ShowsSomething(t.get())) return t->handle;
+      if (!hidden) hidden = t->handle;
+    }
+  return hidden;
 }
 
 struct Sink : platform::screen::InputSink {
@@ -36,9 +46,11 @@ struct Sink : platform::screen::InputSink {
     if (main) PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     else PostQuitMessage(0);
   }
+  // Only a change counts: a window manager also reports a restore when the window is first shown.
   void Minimise(bool minimised) override {
     HWND main = MainWindow();
-    if (main) PostMessage(main, WM_SYSCOMMAND, minimised ? SC_MINIMIZE : SC_RESTORE, 0);
+    if (main && (IsIconic(main) != FALSE) != minimised)
+      PostMessage(main, WM_SYSCOMMAND, minimised ? SC_MINIMIZE : SC_RESTORE, 0);
   }
   void DisplayChanged() override {
     SIZE d = platform::screen::DesktopSize();
@@ -48,6 +60,23 @@ struct Sink : platform::screen::InputSink {
 };
 
 }  // namespace
+
+platform::screen::DesktopState ScreenState() {
+  State& s = S();
+  platform::screen::DesktopState state;
+  bool open = false;
+  const Window* titled = nullptr;
+  const Window* main = Get(MainWindow());
+  for (auto& t : s.topLevel) {
+    if (!ShowsSomething(t.get())) continue;
+    state.shown = true;
+    open = open || ReallyVisible(t.get());
+    if (!titled || t.get() == main) titled = t.get();
+  }
+  state.minimised = state.shown && !open;
+  if (titled) state.title = titled->text;
+  return state;
+}
 
 platform::screen::InputSink& ScreenSink() {
   static Sink* sink = new Sink;

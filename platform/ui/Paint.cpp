@@ -272,6 +272,7 @@ void PresentIfDue(bool force) {
     g_shownCursorVisible = visible;
     platform::screen::CurrentBackend().SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_ARROW), visible);
   }
+  platform::screen::SetDesktopState(ScreenState());
   platform::screen::Present(layers, std::move(dirty));
 }
 

@@ -77,4 +77,9 @@ struct HelpRequest {
 };
 PLATFORM_API HelpRequest LastHelpRequest();
 
+// The program's help viewer: WinHelp on the UI thread opens it with the request (except
+// HELP_QUIT), inside the module that set it. Without one, WinHelp only records the request.
+using HelpViewer = std::function<void(HWND owner, const HelpRequest& request)>;
+PLATFORM_API void SetHelpViewer(HelpViewer viewer);
+
 }  // namespace platform::ui

@@ -367,6 +367,11 @@ TEST_F(OmbrelFloor, TakesAndRefusesInsuranceThenCashesOutAndReturnsToTheLobby) {
   const std::string insured = s.Dump("insured");
   s.PressToEnd(1047);
   Round();
+  // Rules, by Ctrl+R and by its button, open the floor's help viewer at blackjack's topic.
+  s << "key ctrl+R" << "wait window \"Blackjack rules\"" << "wait idle";
+  s.Shot("ombrel-rules.png");
+  s << "click \"OK\"" << "wait gone \"Blackjack rules\"" << "click id 1040" << "wait window \"Blackjack rules\""
+    << "click \"OK\"" << "wait gone \"Blackjack rules\"" << Script::Enabled(1035);
 
   s.Bet(1);
   s.Press(1043, 1048);
