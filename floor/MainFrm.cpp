@@ -5,10 +5,12 @@
 #include "floor/FloorWidgets.h"
 #include "floor/FloorLogic.h"
 #include "floor/FloorSystem.h"
+#include "floor/GameChooser3DWnd.h"
 #include "floor/GameChooserWnd.h"
 #include "floor/GameList.h"
 #include "floor/HalvaneApp.h"
 #include "floor/StartupDlg.h"
+#include "floor/VREngine.h"
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Paint.h"
@@ -35,6 +37,7 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() {
   CloseCurrentChild();
+  delete m_pVREngine;
 }
 
 BOOL CMainFrame::CreateFrame() {
@@ -84,7 +87,7 @@ void CMainFrame::Layout() {
     m_nScrollTimer = 0;
   }
   m_rcPlay = halvane::PlayRect(w, h);
-  for (CWnd* child : {static_cast<CWnd*>(m_pGameChooser), m_pGameControl}) {
+  for (CWnd* child : {static_cast<CWnd*>(m_pGameChooser), static_cast<CWnd*>(m_pChooser3D), m_pGameControl}) {
     if (child && child->m_hWnd) {
       child->MoveWindow(m_rcPlay.left, m_rcPlay.top, 800, 600);
       child->Invalidate();
@@ -114,14 +117,42 @@ int CMainFrame::BackToFlatChooser() {
   return 1;
 }
 
-// This floor carries no walk-through engine: the player stays where they are.
-int CMainFrame::EnterWalkThrough() { return 0; }
+int CMainFrame::ShowChooser3D() {
+  CloseCurrentChild();
+  m_pChooser3D = new (std::nothrow) CGameChooser3DWnd(this, m_pVREngine);
+  if (!m_pChooser3D) return 0;
+  BOOL created = m_pChooser3D->Create(this);
+  if (created) m_pChooser3D->MoveWindow(m_rcPlay.left, m_rcPlay.top, 800, 600);
+  ShowWindow(SW_SHOWNORMAL);
+  UpdateWindow();
+  return created;
+}
+
+// A failed load leaves the current child as it is; the next entry loads anew.
+int CMainFrame::EnterWalkThrough() {
+  if (!m_pVREngine) {
+    m_pVREngine = new (std::nothrow) CVREngine;
+    if (!m_pVREngine || !m_pVREngine->LoadEngine()) {
+      delete m_pVREngine;
+      m_pVREngine = nullptr;
+      return 0;
+    }
+  }
+  CloseCurrentChild();
+  ShowChooser3D();
+  return 1;
+}
 
 void CMainFrame::CloseCurrentChild() {
   if (m_pGameChooser) {
     if (m_pGameChooser->m_hWnd) m_pGameChooser->DestroyWindow();
     delete m_pGameChooser;
     m_pGameChooser = nullptr;
+  }
+  if (m_pChooser3D) {
+    if (m_pChooser3D->m_hWnd) m_pChooser3D->DestroyWindow();
+    delete m_pChooser3D;
+    m_pChooser3D = nullptr;
   }
   if (m_pGameControl) {
     if (m_pGameControl->m_hWnd) m_pGameControl->DestroyWindow();
@@ -171,12 +202,14 @@ void CMainFrame::GoBackToOrigin(int origin) {
 
 void CMainFrame::PushPaletteMode() {
   if (m_pGameChooser) m_pGameChooser->SetBackgroundMode(m_nPaletteMode);
+  if (m_pChooser3D) m_pChooser3D->SetBackgroundMode(m_nPaletteMode);
   if (m_pGameControl && m_pGameControl->m_hWnd)
     m_pGameControl->PostMessage(m_nPaletteMode ? WM_PALETTECHANGED : WM_QUERYNEWPALETTE, 0, 0);
 }
 
 void CMainFrame::EdgeScroll(bool notify) {
   CWnd* child = m_pGameChooser && m_pGameChooser->m_hWnd ? static_cast<CWnd*>(m_pGameChooser)
+                : m_pChooser3D && m_pChooser3D->m_hWnd ? static_cast<CWnd*>(m_pChooser3D)
                 : m_pGameControl && m_pGameControl->m_hWnd ? m_pGameControl : nullptr;
   if (!child) return;
   CRect client;
@@ -244,6 +277,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       int index = int(wParam), origin = int(lParam);
       m_nOrigin = origin;
       if (!OpenGame(index)) {
+        if (m_pChooser3D) {
+          CloseCurrentChild();
+          RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        }
         if (!(FetchGamePackage(index) && OpenGame(index))) {
           // The launcher has already stopped the lobby's music: it comes back with the lobby.
           if (g_pMultimedia) g_pMultimedia->StartAppServices();
@@ -294,7 +331,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_KEYDOWN:
     case WM_KEYUP: {
-      CWnd* to = m_pGameControl ? m_pGameControl : m_pGameChooser;
+      CWnd* to = m_pGameControl ? m_pGameControl
+                 : m_pGameChooser ? static_cast<CWnd*>(m_pGameChooser) : static_cast<CWnd*>(m_pChooser3D);
       if (to && to->m_hWnd) to->PostMessage(message, wParam, lParam);
       return 0;
     }

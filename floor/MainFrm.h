@@ -5,6 +5,8 @@
 #include "platform/ui/Wnd.h"
 
 class CGameChooserWnd;
+class CGameChooser3DWnd;
+class CVREngine;
 
 class CMainFrame : public CWnd {
  public:
@@ -24,6 +26,7 @@ class CMainFrame : public CWnd {
   int ShowFlatChooser();
   int BackToFlatChooser();
   int EnterWalkThrough();
+  int ShowChooser3D();
   void CloseCurrentChild();
   void DissolveScreen();
   void Layout();
@@ -37,6 +40,7 @@ class CMainFrame : public CWnd {
 
   int ConnectResult() const { return m_nConnectResult; }
   CGameChooserWnd* FlatChooser() const { return m_pGameChooser; }
+  CGameChooser3DWnd* Chooser3D() const { return m_pChooser3D; }
   CWnd* GameControl() const { return m_pGameControl; }
 
  private:
@@ -53,5 +57,7 @@ class CMainFrame : public CWnd {
   CWnd* m_pGameControl = nullptr;
   RECT m_rcPlay{0, 0, 800, 600};
   CGameChooserWnd* m_pGameChooser = nullptr;
+  CGameChooser3DWnd* m_pChooser3D = nullptr;
+  CVREngine* m_pVREngine = nullptr;  // made at the first entry into the walk-through
   RECT m_rcDesktop{0, 0, 800, 600};
 };

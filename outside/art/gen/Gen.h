@@ -30,6 +30,7 @@ void MakeShared(Output& out);   // chips, fonts, toolbar, animations
 void MakeSkins(Output& out);
 void MakeFloor(Output& out);    // lobby screens, buttons, game descriptions
 void MakeBlackjack(Output& out);
+void MakeHall(Output& out);     // the walk-through engine's start-up data and hall
 void MakeSounds(Output& out);   // WAVE for the packs, music for the installation
 
 // Shared pieces of the look.
