@@ -16,7 +16,9 @@ set(standard
   ranges ratio regex scoped_allocator semaphore set shared_mutex source_location span sstream stack
   stdexcept stop_token streambuf string string_view syncstream system_error thread tuple type_traits
   typeindex typeinfo unordered_map unordered_set utility valarray variant vector version)
-set(own "^(platform|services|floor|games|langpacks|outside/identity)/")
+# The outside components the system binds: the identity, the walk-through engine's and the
+# fast-blit library's interfaces.
+set(own "^((platform|services|floor|games|langpacks|outside/identity)/|outside/engine/AckEngine\\.h$|outside/wing/WinG\\.h$)")
 
 set(bad "")
 foreach(dir ${DIRS})

@@ -1,10 +1,10 @@
 #include "floor/VREngine.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstring>
 
 #include "floor/VRLogic.h"
+#include "platform/base/Files.h"
 #include "platform/base/Module.h"
 #include "platform/base/Paths.h"
 #include "platform/base/String.h"
@@ -22,7 +22,7 @@ class HandleSource : public ByteSource {
     if (at_ == end_) {
       base_ += end_;
       at_ = end_ = 0;
-      const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+      const int n = _read(fd_, buffer_, sizeof buffer_);
       if (n <= 0) return -1;
       end_ = std::size_t(n);
     }
@@ -30,7 +30,7 @@ class HandleSource : public ByteSource {
   }
   long Tell() override { return long(base_ + at_); }
   void Seek(long position) override {
-    ::lseek(fd_, off_t(position), SEEK_SET);
+    _lseek(fd_, position, SEEK_SET);
     base_ = std::size_t(position);
     at_ = end_ = 0;
   }

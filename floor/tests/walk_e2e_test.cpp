@@ -5,6 +5,7 @@
 // lobby.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "testsupport/FloorRun.h"
@@ -14,11 +15,6 @@ using casino::testing::FloorRun;
 namespace {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
-
-// The engine, its data and the fast-blit library beside the program.
-void AddWalkThrough(FloorRun& run) {
-  for (const char* f : {"Norrow1.dll", "Norrow2.dll", "Norrow3.dll", "wing32.dll"}) run.AddBuiltGame(f);
-}
 
 // The start-up dialog closed, the walk-through entered through the lobby's animation.
 std::string EnterHall() {
@@ -32,7 +28,6 @@ constexpr int kBlackjackX = 45 * 64 + 32, kBlackjackY = 17 * 64 + 32;
 TEST(WalkThrough, WalksToHelpAndToBlackjackPlaysAndComesBackToTheTable) {
   FloorRun run("walk-through");
   run.AddBuiltGame("Ombrel.ocx");
-  AddWalkThrough(run);
   run.NoServer();
   std::string s = EnterHall();
   s += "screenshot " + Quote(run.Shot("walk-hall-lobby.png").string()) + "\n";
@@ -65,6 +60,7 @@ TEST(WalkThrough, WalksToHelpAndToBlackjackPlaysAndComesBackToTheTable) {
 TEST(WalkThrough, WithoutTheEngineTheLobbyStaysAndSaysWhy) {
   FloorRun run("walk-no-engine");
   run.NoServer();
+  std::filesystem::remove(run.install / "Norrow1.dll");
   std::string s = EnterHall().substr(0, EnterHall().find("wait window \"VR Window\""));
   s += "wait window \"Casino Hall\"\nclick \"OK\"\nwait gone \"Casino Hall\"\nwait enabled id 500\nquit 0\n";
   ASSERT_EQ(run.RunFloor(s, 60), 0);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -109,3 +110,12 @@ int _access(const char* path, int mode) {
   if (mode & 4) how |= R_OK;
   return !p.empty() && ::access(p.c_str(), how) == 0 ? 0 : -1;
 }
+
+int _read(int handle, void* buffer, unsigned count) {
+  for (;;) {
+    const ssize_t n = ::read(handle, buffer, count);
+    if (n >= 0 || errno != EINTR) return int(n);
+  }
+}
+
+long _lseek(int handle, long offset, int origin) { return long(::lseek(handle, off_t(offset), origin)); }

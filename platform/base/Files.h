@@ -36,3 +36,8 @@ PLATFORM_API DWORD GetFileAttributes(LPCSTR path);
 PLATFORM_API DWORD GetCurrentDirectory(DWORD size, LPSTR buffer);
 // 0 when the file exists (mode 0) or is readable (4) / writable (2); -1 otherwise.
 PLATFORM_API int _access(const char* path, int mode);
+// The C run-time's low-level reads on a file handle another module opened: the bytes read
+// (0 at the end, -1 on an error; interrupted reads are retried) and the new position
+// (-1 on an error).
+PLATFORM_API int _read(int handle, void* buffer, unsigned count);
+PLATFORM_API long _lseek(int handle, long offset, int origin);

@@ -1,7 +1,9 @@
 #include "platform/base/Paths.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TempDir.h"
 #include "platform/base/CodePage.h"
@@ -131,6 +133,23 @@ TEST_F(Paths, MakeExecutableAddsExecuteWhereReadIs) {
   EXPECT_EQ(st.st_mode & 07777, 0750u);  // no write permission is added
   EXPECT_FALSE(MakeExecutable(sys + "\\missing.exe"));
   EXPECT_FALSE(MakeExecutable(sys + "\\Sounds"));  // a folder is no program
+}
+
+TEST_F(Paths, LowLevelReadsFollowTheHandlesPosition) {
+  dir.Make("Hall.dat", "ABCDEFGH");
+  const int fd = OpenDescriptor(sys + "\\HALL.DAT", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  char b[8] = {};
+  EXPECT_EQ(_lseek(fd, 5, SEEK_SET), 5);
+  EXPECT_EQ(_read(fd, b, 8), 3);
+  EXPECT_EQ(std::string(b, 3), "FGH");
+  EXPECT_EQ(_read(fd, b, 8), 0);
+  EXPECT_EQ(_lseek(fd, -2, SEEK_CUR), 6);
+  EXPECT_EQ(_read(fd, b, 1), 1);
+  EXPECT_EQ(b[0], 'G');
+  ::close(fd);
+  EXPECT_EQ(_read(fd, b, 1), -1);
+  EXPECT_EQ(_lseek(fd, 0, SEEK_SET), -1);
 }
 
 TEST_F(Paths, InstallationFolderFromSetting) {
