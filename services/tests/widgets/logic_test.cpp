@@ -2,7 +2,10 @@
 // chip stacks, animation ranges, music trailers and sound waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "Fixtures.h"
 #include "services/MusicFile.h"
@@ -199,28 +202,32 @@ TEST(Money, TextOfDollarsAndCents) {
   EXPECT_EQ(g[3].x, 35 + 14 + 5);
 }
 
+// The phase is the first draw x 3.14 / 32767, negated by an odd second draw when the stack is
+// laid from the bottom; each height's shift is 6 sin(2i/3 + phase) / (i / sqrt(2i + 1) + 1),
+// truncated. The values were worked out apart from the code.
 TEST(Stack, WobbleFromTheFifteenBitGenerator) {
-  int seq[] = {16384, 3};  // phase = 16384 x 3.14 / 32767, negated by the odd second draw
-  int n = 0;
-  int w[10];
-  GenerateXShifts(w, 0, 10, [&] { return seq[n++]; });
-  EXPECT_EQ(n, 2);
-  const double phase = -16384 * 9.582811975463118e-5;
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(w[i], int(6 * std::sin(0.6666666666666666 * i + phase) / (i / std::sqrt(2.0 * i + 1) + 1))) << i;
-    EXPECT_LE(std::abs(w[i]), 6);
+  struct Case {
+    std::vector<int> draws;
+    int from;
+    std::vector<int> shifts;  // heights from..9
+  } cases[] = {
+      {{16384, 3}, 0, {-5, -2, 0, 1, 2, 2, 1, 0, -1, -1}},  // -5.99999 truncates to -5
+      {{16384, 2}, 0, {5, 2, 0, -1, -2, -2, -1, 0, 1, 1}},
+      {{32767, 1}, 0, {0, -2, -3, -2, -1, 0, 1, 2, 1, 0}},
+      {{0, 1}, 0, {0, 2, 3, 2, 1, 0, -1, -2, -1, 0}},
+      {{100}, 4, {1, 0, -1, -2, -1, 0}},  // from a height upward one draw only
+      {{}, 10, {}},                       // nothing above the top
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    int w[10];
+    std::fill(std::begin(w), std::end(w), 99);
+    std::size_t n = 0;
+    GenerateXShifts(w, c.from, 10, [&] { return n < c.draws.size() ? c.draws[n++] : 77; });
+    EXPECT_EQ(n, c.draws.size());
+    EXPECT_EQ(std::vector<int>(w + c.from, w + 10), c.shifts);
+    for (int i = 0; i < c.from; ++i) EXPECT_EQ(w[i], 99) << i;  // the lower heights stay
   }
-  EXPECT_EQ(w[0], int(6 * std::sin(phase)));
-  // From a height upward one draw only, and the lower heights stay.
-  int before = w[3];
-  n = 0;
-  int seq2[] = {100};
-  GenerateXShifts(w + 0, 4, 10, [&] { return seq2[n++]; });
-  EXPECT_EQ(n, 1);
-  EXPECT_EQ(w[3], before);
-  n = 0;
-  GenerateXShifts(w, 10, 10, [&] { return ++n; });
-  EXPECT_EQ(n, 0);
 }
 
 TEST(Stack, HitTest) {
