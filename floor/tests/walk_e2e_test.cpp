@@ -45,10 +45,14 @@ TEST(WalkThrough, WalksToHelpAndToBlackjackPlaysAndComesBackToTheTable) {
   EXPECT_NE(misc.find("xPlayer=" + std::to_string(kBlackjackX) + "\n"), std::string::npos) << misc;
   EXPECT_NE(misc.find("yPlayer=" + std::to_string(kBlackjackY) + "\n"), std::string::npos) << misc;
 
-  // The next start: the engine loads anew and the view puts the player where they were;
-  // the exit button returns to the lobby, and leaving keeps the place.
+  // The next start: the engine loads anew and the view puts the player where they were; a
+  // right click opens the game where the player stands; the exit button returns to the
+  // lobby, and leaving keeps the place.
   std::string again = EnterHall();
   again += "screenshot " + Quote(run.Shot("walk-restored.png").string()) + "\n";
+  // A right click opens the game at once, without a step.
+  again += "rclick id 500\nwait window id 1193\nwait enabled \"Connect\"\nclick \"Cancel\"\nwait gone \"Connect\"\n"
+           "wait idle\nclick id 1037\nwait gone id 1037\nwait window \"VR Window\"\nwait idle\n";
   again += "click id 601\nwait window id 1500\nwait gone \"VR Window\"\nwait idle\nquit 0\n";
   ASSERT_EQ(run.RunFloor(again, 100), 0);
   const std::string after = run.RegistryValues("Misc");
@@ -64,6 +68,24 @@ TEST(WalkThrough, WithoutTheEngineTheLobbyStaysAndSaysWhy) {
   std::string s = EnterHall().substr(0, EnterHall().find("wait window \"VR Window\""));
   s += "wait window \"Casino Hall\"\nclick \"OK\"\nwait gone \"Casino Hall\"\nwait enabled id 500\nquit 0\n";
   ASSERT_EQ(run.RunFloor(s, 60), 0);
+}
+
+// Without the fast-blit library the chooser says so and stays, with no view and its exit
+// button, which leads back to the lobby; a game button walks nowhere.
+TEST(WalkThrough, WithoutTheBlitLibraryTheChooserStaysWithItsExitButton) {
+  FloorRun run("walk-no-wing");
+  run.NoServer();
+  std::filesystem::remove(run.install / "wing32.dll");
+  std::string s = EnterHall().substr(0, EnterHall().find("wait window \"VR Window\""));
+  s += "wait window \"Casino Hall\"\nclick \"OK\"\nwait gone \"Casino Hall\"\n"
+       "wait window \"Casino 3D Game Chooser Window\"\nwait idle\n";
+  const std::string dump = (run.dir / "no-view.txt").string();
+  s += "click id 506\nwait idle\ndump " + Quote(dump) + "\n";
+  s += "click id 601\nwait window id 1500\nwait idle\nquit 0\n";
+  ASSERT_EQ(run.RunFloor(s, 60), 0);
+  const std::string tree = casino::testing::ReadFile(dump);
+  EXPECT_EQ(tree.find("VR Window"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("id=601"), std::string::npos) << tree;
 }
 
 }  // namespace
