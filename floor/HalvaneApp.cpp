@@ -10,6 +10,7 @@
 #include "floor/MainFrm.h"
 #include "outside/identity/CIDObj.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Module.h"
 #include "platform/base/Paths.h"
 #include "platform/com/Com.h"
 #include "platform/gfx/Gdi.h"
@@ -19,16 +20,6 @@
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
 #include "services/Globals.h"
-
-// The common language pack's binding class.
-class __attribute__((visibility("default"))) CInitD {
- public:
-  CInitD(int join = 0);
-  CInitD& operator=(const CInitD&);
-
- private:
-  DWORD m_reserved;
-};
 
 #ifndef CFM_COLOR
 #define CFM_COLOR 0x40000000
@@ -87,17 +78,27 @@ CHalvaneApp::CHalvaneApp() : CWinApp("Halvane") {
   g_pFloorNetwork = nullptr;
 }
 
+namespace {
+
+// The floor does not start without these; the player is told which file is damaged (in
+// English: the texts are in the pack).
+BOOL RefuseToStart(const std::string& what, const std::string& why) {
+  std::string text = "The casino's " + what + " could not be read: " + why + "\n\nPlease install the casino again.";
+  std::fprintf(stderr, "Halvane: %s\n", text.c_str());
+  ::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONSTOP);
+  return FALSE;
+}
+
+}  // namespace
+
 BOOL CHalvaneApp::InitInstance() {
-  CInitD pack(0);
+  // The common pack joins the program's chain here rather than at the loader's start, so that
+  // a pack cut short is refused with a message instead of ending the program.
+  std::string packError;
+  if (!platform::base::OpenModule(platform::base::InstallDir() + "/Halrix.dll", &packError))
+    return RefuseToStart("language pack", packError);
   if (!g_pFloorIdentity) return FALSE;
-  if (!g_pFloorIdentity->IsLoaded()) {
-    // The player is told which file is damaged; the floor does not start without it.
-    std::string text = std::string("The casino's identity file could not be read: ") +
-                       g_pFloorIdentity->GetLoadError() + "\n\nPlease install the casino again.";
-    std::fprintf(stderr, "Halvane: %s\n", text.c_str());
-    ::MessageBox(nullptr, text.c_str(), "Error", MB_OK | MB_ICONSTOP);
-    return FALSE;
-  }
+  if (!g_pFloorIdentity->IsLoaded()) return RefuseToStart("identity file", g_pFloorIdentity->GetLoadError());
   CString lang;
   lang.LoadString(11000);
   platform::base::SetCodePage(platform::base::CodePageForLanguage(lang.str()));

@@ -110,6 +110,43 @@ TEST_F(FloorHostile, ADamagedIdentityFileIsNamedInTheMessage) {
   EXPECT_NE(log.find("identity file could not be read: " + damaged.string() + ": "), std::string::npos) << log;
 }
 
+// A language pack cut short: the common pack is refused at the start with a message naming
+// it, a game's pack when its game is opened; the floor never ends on SIGBUS.
+TEST_F(FloorHostile, ALanguagePackCutShortIsRefusedWithAMessage) {
+  auto cut = [&](const char* pack) {
+    const std::string whole = casino::testing::ReadFile(kInstall / pack);
+    fs::remove(run_.install / pack);
+    casino::testing::WriteFile(run_.install / pack, whole.substr(0, whole.size() / 2));
+  };
+  run_.NoServer();
+  cut("Halrix.dll");
+  int code = run_.RunFloor("timeout 30000\n"
+                           "wait window \"Error\"\n"
+                           "click \"OK\"\n",
+                           60);
+  EXPECT_LT(code, 128);  // no signal
+  const std::string log = casino::testing::ReadFile(run_.dir / "floor.log");
+  EXPECT_NE(log.find("language pack could not be read: " + (run_.install / "Halrix.dll").string() +
+                     " is refused: it is cut short"),
+            std::string::npos)
+      << log;
+
+  fs::remove(run_.install / "Halrix.dll");
+  fs::create_symlink(kInstall / "Halrix.dll", run_.install / "Halrix.dll");
+  run_.AddBuiltGame("Ombrel.ocx");
+  cut("Ombrix.dll");
+  EXPECT_EQ(run_.RunFloor("timeout 60000\n"
+                          "wait enabled id 201\n"
+                          "click id 201\n"
+                          "wait window id 500\n"
+                          "wait idle\n"
+                          "click id 500\n"
+                          "wait window id 500\n"
+                          "wait idle\n"
+                          "quit 0\n"),
+            0);
+}
+
 // The installed programs and libraries find each other in their own folder: a copy of the
 // installation never loads the build's libraries.
 TEST(Installation, ProgramsFindTheirLibrariesInTheirOwnFolder) {

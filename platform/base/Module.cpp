@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <vector>
 
 #include "platform/base/Paths.h"
 
@@ -50,6 +53,42 @@ __attribute__((constructor)) void RefuseSecondCopy() {
   }
 }
 
+bool ReadWhole(const std::string& path, std::string* out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out->append(buffer, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// The module file and the libraries it needs from its own folder that are not mapped yet: the
+// loader would map a file cut short past its end and the process would end on the first
+// touch of such a page.
+bool CheckBeforeMapping(const std::string& path, std::set<std::string>& seen, std::string* error) {
+  if (!seen.insert(path).second || seen.size() > 64) return true;
+  std::string bytes;
+  if (!ReadWhole(path, &bytes)) return true;  // the loader says what is missing
+  std::vector<std::string> needed;
+  std::string why;
+  if (!CheckModuleImage(bytes, &needed, &why)) {
+    if (error) *error = path + " is refused: " + why;
+    return false;
+  }
+  const std::string folder = path.substr(0, path.rfind('/') + 1);
+  for (const std::string& name : needed) {
+    if (name.empty() || name.find('/') != std::string::npos) continue;
+    if (void* loaded = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+      ::dlclose(loaded);
+      continue;
+    }
+    const std::string beside = folder + name;
+    if (::access(beside.c_str(), F_OK) == 0 && !CheckBeforeMapping(beside, seen, error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 LoadedModule* OpenModule(std::string_view absolutePath, std::string* error) {
@@ -58,6 +97,10 @@ LoadedModule* OpenModule(std::string_view absolutePath, std::string* error) {
     return nullptr;
   }
   std::string path = NativePath(absolutePath);
+  std::set<std::string> seen;
+  void* loaded = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (loaded) ::dlclose(loaded);
+  if (!loaded && !CheckBeforeMapping(path, seen, error)) return nullptr;
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) {
     const char* why = ::dlerror();

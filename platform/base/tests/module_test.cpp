@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "TempDir.h"
 #include "platform/base/Paths.h"
@@ -33,6 +36,43 @@ TEST(Module, RefusesRelativeAndMissing) {
   EXPECT_NE(error.find("absolute"), std::string::npos);
   EXPECT_EQ(OpenModule("/nonexistent/Roulette.ocx", &error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+// A module file cut anywhere is refused before it is mapped (mapped, it would end the
+// process with SIGBUS at the first touch of a page past its end), and so is a module whose
+// library from its own folder is cut: a control and its language pack.
+TEST(Module, FilesCutShortAreRefusedBeforeTheyAreMapped) {
+  const std::string whole = [] {
+    std::ifstream in(BASE_TEST_MODULE, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  std::vector<std::string> needed;
+  std::string error;
+  ASSERT_TRUE(CheckModuleImage(whole, &needed, &error)) << error;
+  for (std::size_t cut = 0; cut < whole.size(); ++cut)
+    ASSERT_FALSE(CheckModuleImage(std::string_view(whole).substr(0, cut), &needed, &error)) << cut;
+
+  TempDir cutDir;
+  std::filesystem::copy_file(BASE_TEST_USER, cutDir.path + "/user.so");
+  std::string pack;
+  {
+    std::ifstream in(BASE_TEST_PACK, std::ios::binary);
+    pack.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string packName = std::filesystem::path(BASE_TEST_PACK).filename().string();
+  cutDir.Make(packName, pack.substr(0, pack.size() / 2));
+  EXPECT_EQ(OpenModule(cutDir.path + "/user.so", &error), nullptr);
+  EXPECT_NE(error.find(packName + " is refused: it is cut short"), std::string::npos) << error;
+  cutDir.Make("user.so", whole.substr(0, 100));
+  EXPECT_EQ(OpenModule(cutDir.path + "/user.so", &error), nullptr);
+  EXPECT_NE(error.find("user.so is refused"), std::string::npos) << error;
+
+  // Whole, the pair loads.
+  LoadedModule* user = OpenModule(BASE_TEST_USER, &error);
+  ASSERT_NE(user, nullptr) << error;
+  auto answer = ModuleFunction<int (*)()>(user, "UserAnswer");
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
 }
 
 TEST(Module, SecondCopyOfThePlatformRefusesToRun) {
