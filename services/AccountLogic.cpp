@@ -409,7 +409,7 @@ CString FriendIntroduction(const CString& user) {
 CString FriendOffer() {
   CString chips;
   if (g_pNetwork) g_pNetwork->GetVariable("sFriend", &chips, g_pNetwork->GetSavedResponse());
-  if (chips.IsEmpty()) chips = "3";
+  if (chips.IsEmpty()) chips = CString("3");  // a literal assigned here trips a false -Wrestrict of GCC 12
   const char* name = IdentityText(&CCIDObj::GetFullName);
   CString t;
   t.Format(10087, name, chips.c_str(), name);

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -142,11 +145,38 @@ class SdlOutput final : public Output {
   unsigned streamOwner_ = 0;
 };
 
+// Whether the machine has somewhere to play: a sound server's socket or a card's playback
+// device. Without either, SDL's probing only fills the terminal with the sound library's
+// errors. A driver chosen with SDL_AUDIODRIVER is always tried.
+bool SoundDeviceFound() {
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  std::error_code ec;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    for (const char* socket : {"pulse/native", "pipewire-0"})
+      if (std::filesystem::exists(std::filesystem::path(run) / socket, ec)) return true;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p') return true;
+  }
+  return false;
+}
+
+void SayWhySilent(const char* why) { std::fprintf(stderr, "sound: %s; using the silent device\n", why); }
+
 }  // namespace
 
 std::unique_ptr<Output> OpenSdlOutput() {
+  if (!SoundDeviceFound()) {
+    SayWhySilent("no sound card or sound server found");
+    return nullptr;
+  }
   // Counted by SDL: the screen may initialise audio with video before or after this.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SayWhySilent(SDL_GetError());
+    return nullptr;
+  }
   if (!std::getenv("SDL_SOUNDFONTS")) {
     if (SDL_RWops* f = SDL_RWFromFile(kSoundFont, "rb")) {
       SDL_RWclose(f);
@@ -155,6 +185,7 @@ std::unique_ptr<Output> OpenSdlOutput() {
   }
   Mix_Init(MIX_INIT_MID);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    SayWhySilent(Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

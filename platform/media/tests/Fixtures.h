@@ -23,7 +23,9 @@ inline void Put16(Buf& b, unsigned v) {
   b.push_back(std::uint8_t(v));
   b.push_back(std::uint8_t(v >> 8));
 }
-inline void Tag(Buf& b, const char* t) { b.insert(b.end(), t, t + 4); }
+inline void Tag(Buf& b, const char* t) {
+  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(t[i]));  // (an insert into an empty buffer trips a false warning)
+}
 
 // A canonical 44-byte-header PCM WAVE; `before` is a chunk put between "fmt " and "data".
 inline Buf Wave(unsigned rate, unsigned bits, unsigned channels, std::uint32_t frames, const Buf& before = {}) {
