@@ -8,17 +8,8 @@
 #include <sstream>
 
 #include "platform/base/Numbers.h"
-#include "platform/com/Com.h"
-#include "platform/ui/App.h"
 
 namespace halvane {
-
-void SetUpFramework(CWinApp& app) {
-  AfxEnableControlContainer();
-  app.Enable3dControls();
-  app.LoadStdProfileSettings(0);
-  app.SetDialogBkColor(RGB(0, 128, 0), RGB(255, 255, 0));
-}
 
 namespace {
 

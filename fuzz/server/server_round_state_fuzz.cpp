@@ -20,6 +20,7 @@ LedgerResult Ledger::RoundStep(long long, std::string_view, std::string_view, st
   return LedgerResult::Failed;
 }
 bool Ledger::SavedRound(long long, std::string_view, std::string*) { return false; }
+LedgerResult Ledger::CheckPassword(std::string_view, std::string_view, Account*) { return LedgerResult::Failed; }
 }  // namespace casino::server
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
