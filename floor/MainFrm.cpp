@@ -185,7 +185,8 @@ void CMainFrame::DissolveScreen() {
     } else {
       dc.FillSolidRect(x, y, 8, 8, RGB(0, 0, 0));
       if (place % 75 == 0) {
-        while (GetTickCount() == tick) {}
+        // Sleeps to the next tick of the clock (the sleep also shows what was drawn).
+        while (GetTickCount() == tick) Sleep(platform::base::MillisecondsToNextTick());
         tick = GetTickCount();
       }
     }

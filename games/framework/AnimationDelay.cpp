@@ -28,7 +28,9 @@ int AnimationDelay(unsigned ms, int pausable, int keep, const DelayView& view) {
   while (paused || timeGetTime() - start < ms) {
     MSG msg;
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-      Sleep(1);  // the wait's granularity is the tick's anyway
+      // Sleeps until a message comes or the time is up (paused: until the player acts).
+      const DWORD gone = timeGetTime() - start;
+      if (paused || gone < ms) MsgWaitForMultipleObjects(0, nullptr, FALSE, paused ? INFINITE : ms - gone, QS_ALLINPUT);
       continue;
     }
     switch (ClassifyDelayMessage(msg.message, msg.wParam, pausable != 0, paused, keep != 0)) {

@@ -59,6 +59,14 @@ DWORD GetTickCount() {
   return DWORD((ms * 64 / 1000) * 1000 / 64);
 }
 
+namespace platform::base {
+DWORD MillisecondsToNextTick() {
+  const std::uint64_t ms = TickMilliseconds();
+  const std::uint64_t next = ((ms * 64 / 1000 + 1) * 1000 + 63) / 64;  // first millisecond of the next step
+  return DWORD(next - ms);
+}
+}  // namespace platform::base
+
 BOOL MessageBeep(UINT type) {
   if (BeepHook hook = g_beepHook.load(std::memory_order_acquire)) hook(type);
   return TRUE;

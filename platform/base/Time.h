@@ -13,6 +13,10 @@ PLATFORM_API std::time_t Time(std::time_t* out = nullptr);
 // Milliseconds since the process started (wraps like a DWORD).
 PLATFORM_API DWORD TickMilliseconds();
 
+// Milliseconds until GetTickCount next changes (1 to 16): a wait for the next tick sleeps
+// this long instead of reading the clock until it moves.
+PLATFORM_API DWORD MillisecondsToNextTick();
+
 // Tests drive the tick by hand: a non-null source replaces the real clock for
 // every thread; null restores it.
 using TickSource = DWORD (*)();

@@ -250,7 +250,7 @@ platform::screen::InputSink& ScreenSink();
 platform::screen::DesktopState ScreenState();
 void PresentIfDue(bool force);
 void PumpScreen();
-void WaitForWork(DWORD timeoutMs);  // blocks until woken or the time passes
+void WaitForWork(DWORD timeoutMs, bool idle = true);  // blocks until woken or the time passes
 void SetIdle(bool idle);
 DWORD Now();  // the tick, without the presenting hook
 

@@ -92,7 +92,7 @@ void PumpScreen() {
   platform::screen::CurrentBackend().Pump(ScreenSink());
 }
 
-void WaitForWork(DWORD timeoutMs) {
+void WaitForWork(DWORD timeoutMs, bool idle) {
   State& s = S();
   PumpScreen();
   PresentIfDue(true);
@@ -103,9 +103,9 @@ void WaitForWork(DWORD timeoutMs) {
   };
   if (!ready() && timeoutMs != 0) {
     s.uiWaiting = true;
-    SetIdle(true);
+    if (idle) SetIdle(true);
     platform::screen::CurrentBackend().Wait(lock, s.wake, timeoutMs, ready, ScreenSink());
-    SetIdle(false);
+    if (idle) SetIdle(false);
     s.uiWaiting = false;
   }
   s.wakeRequested = false;

@@ -423,6 +423,26 @@ BOOL WaitMessage() {
   return TRUE;
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+  if (count != 0 || !OnUiThread()) return WAIT_FAILED;
+  const DWORD start = Now();
+  for (;;) {
+    ProcessSent();
+    MSG m;
+    if (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) return WAIT_OBJECT_0;
+    DWORD timeout = milliseconds;
+    if (milliseconds != INFINITE) {
+      const DWORD gone = Now() - start;
+      if (gone >= milliseconds) return WAIT_TIMEOUT;
+      timeout = milliseconds - gone;
+    }
+    DWORD due = 0;
+    if (NextTimerDue(&due)) timeout = std::min<DWORD>(timeout, DWORD(std::max<std::int32_t>(0, std::int32_t(due - Now()))));
+    // A timed wait is part of what the program is doing (an animation's step), not idle.
+    WaitForWork(timeout, milliseconds == INFINITE);
+  }
+}
+
 DWORD GetQueueStatus(UINT flags) {
   if (!OnUiThread()) return 0;
   State& s = S();

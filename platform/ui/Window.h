@@ -80,6 +80,10 @@ PLATFORM_API BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterM
 PLATFORM_API BOOL TranslateMessage(const MSG* msg);
 PLATFORM_API LRESULT DispatchMessage(const MSG* msg);
 PLATFORM_API BOOL WaitMessage();
+// Waits for a message (any kind: the wake mask is not looked at) or the time: only with no
+// handles (count 0, else WAIT_FAILED). WAIT_OBJECT_0 when a message is there, WAIT_TIMEOUT.
+PLATFORM_API DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                             DWORD wakeMask);
 PLATFORM_API DWORD GetQueueStatus(UINT flags);
 PLATFORM_API BOOL InSendMessage();
 PLATFORM_API DWORD GetMessageTime();

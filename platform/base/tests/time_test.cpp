@@ -27,6 +27,16 @@ TEST(Time, TickCountMovesWithTheCoarseClock) {
   EXPECT_EQ(exact.size(), 101u);
   EXPECT_EQ(g_tickReads, 202);  // the screen presents on tick reads
   SetTickReadHook(nullptr);
+  // A wait for the next tick ends on the first millisecond of it.
+  for (DWORD from = 0; from <= 100; ++from) {
+    g_manual = from;
+    const DWORD tick = GetTickCount(), wait = MillisecondsToNextTick();
+    ASSERT_GE(wait, 1u);
+    g_manual = from + wait - 1;
+    EXPECT_EQ(GetTickCount(), tick) << from;
+    g_manual = from + wait;
+    EXPECT_NE(GetTickCount(), tick) << from;
+  }
   SetTickSource(nullptr);
 }
 

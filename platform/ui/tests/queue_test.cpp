@@ -306,6 +306,32 @@ TEST_F(UiQueue, WaitingForMessagesUsesNoProcessor) {
   EXPECT_LT(used, 0.1);  // blocked, not polling, for the 400 ms
 }
 
+// The wait for a message or a time (an animation's step): it sleeps through the time, ends
+// at once for a message, and takes no handles.
+TEST_F(UiQueue, TimedMessageWaitSleepsAndEndsForAMessage) {
+  platform::base::SetTickSource(nullptr);
+  timespec before{}, after{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+  const DWORD start = timeGetTime();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 300, QS_ALLINPUT), WAIT_TIMEOUT);
+  EXPECT_GE(timeGetTime() - start, 300u);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+  EXPECT_LT(double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9, 0.1);
+
+  std::thread poster([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PostMessage(win, WM_USER + 2, 0, 0);
+  });
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+  poster.join();
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, UINT(WM_USER + 2));  // still there for the caller
+
+  HANDLE none = nullptr;
+  EXPECT_EQ(MsgWaitForMultipleObjects(1, &none, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
+}
+
 TEST_F(UiQueue, QueueStatusAndWaitMessage) {
   EXPECT_EQ(GetQueueStatus(QS_ALLINPUT) & 0xFFFF, 0u);
   PostMessage(win, WM_USER, 0, 0);
