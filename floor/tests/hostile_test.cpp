@@ -63,6 +63,22 @@ TEST_F(FloorHostile, NewButtonsThatFailTheirCheckLeaveNothingToLoad) {
   EXPECT_EQ(run_.RegistryValues("InprocServer32").find("newbtn"), std::string::npos);
 }
 
+// Two hostile establish replies: the first offers a (signed) description naming the identity,
+// the second its new version. Before, the second deleted identity.dat.
+TEST_F(FloorHostile, NewButtonsNeverReplaceOrDeleteTheInstallationsFiles) {
+  casino::testing::WriteFile(run_.install / "identity.dat", "the installation's identity\n");
+  FloorRun::WriteDescription(run_.files / "id.bmp", "identity.dat", "Identity", 1);
+  const std::string script = "timeout 60000\nwait enabled id 201\nclick id 201\nwait window id 510\nquit 0\n";
+  for (int version : {1, 2}) {
+    StartServer("establish.sBtnf1 = {base}/files/id.bmp\nestablish.sBtnv1 = " + std::to_string(version) +
+                "\nestablish.sBtne1 = identity.dat\n");
+    ASSERT_EQ(run_.RunFloor(script), 0) << version;
+    run_.StopServer();
+  }
+  EXPECT_EQ(casino::testing::ReadFile(run_.install / "identity.dat"), "the installation's identity\n");
+  EXPECT_FALSE(fs::exists(run_.install / "Bitmaps/Halvane/Games/011.idx"));
+}
+
 // A patch cut short, over a patch program an earlier patch left: nothing stays as patch.exe.
 TEST_F(FloorHostile, APatchCutShortLeavesNoProgram) {
   hostile_->Get("/patches/patch7_4.ENG", [](const httplib::Request&, httplib::Response& res) {
