@@ -38,6 +38,9 @@ TEST(WalkThrough, WalksToHelpAndToBlackjackPlaysAndComesBackToTheTable) {
   s += "screenshot " + Quote(run.Shot("walk-blackjack-open.png").string()) + "\n";
   s += "click id 1037\nwait gone id 1037\nwait window \"VR Window\"\nwait idle\n";
   s += "screenshot " + Quote(run.Shot("walk-back-at-blackjack.png").string()) + "\n";
+  // The arrow keys turn the player on the spot toward the table.
+  for (int i = 0; i < 12; ++i) s += "key LEFT\n";
+  s += "wait idle\nscreenshot " + Quote(run.Shot("walk-turned-to-the-table.png").string()) + "\n";
   s += "quit 0\n";
   ASSERT_EQ(run.RunFloor(s, 150), 0);
   // Where the table's arrival left the player: the centre of the station's cell.

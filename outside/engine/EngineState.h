@@ -22,6 +22,7 @@ namespace ack::engine {
 
 constexpr float kFocal = 277.128f;  // 160 / tan(30 degrees): a 60-degree view over 320 columns
 constexpr int kShades = 16;
+constexpr float kWallCells = 2.f;  // a wall's height; its 64 texel rows span it
 
 struct Tables {
   float cosv[kTurn], sinv[kTurn];

@@ -82,8 +82,9 @@ int Cast(ACKENG* ae, float px, float py, float dx, float dy, Hit* hits) {
 }
 
 void DrawWall(const ACKENG* ae, std::uint8_t* screen, int x, int y0, int y1, int horizon, const Hit& h) {
-  const float height = kFocal / std::max(h.depth, 0.05f);
-  const float top = float(horizon) - height / 2;
+  // Walls rise kWallCells cells from the floor; the eye is half a cell above it.
+  const float cell = kFocal / std::max(h.depth, 0.05f), height = cell * kWallCells;
+  const float top = float(horizon) + cell / 2 - height;
   const int from = std::max(y0, int(std::ceil(top))), to = std::min(y1, int(std::ceil(top + height)) - 1);
   if (from > to) return;
   const std::uint8_t* shade = TheTables().shade[ShadeLevel(ae, h.depth)];

@@ -4,6 +4,7 @@
 // each game has a sign at its centre and a table or machine before each of its three
 // stations, round a bar fenced by a railing.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ enum Wall { kHallWall = 1, kLobbyWall = 2, kDoor = 3, kRail = 4, kMarble = 5, kB
             kWelcomeL = 46, kWelcomeR = 47, kLuckL = 52, kLuckR = 53, kCarpet = 60 };
 
 // A picture's indices; opaque pixels never index 0 (the see-through colour).
-Pixels Opaque(const Canvas& c) {
-  Pixels p = c.Quantise();
+Pixels Opaque(const Canvas& c, float dither = 7.f) {
+  Canvas plain = c;
+  plain.SetDither(dither);
+  Pixels p = plain.Quantise();
   const int dark = Palette::Master().Nearest(rgb(14, 10, 10));
   for (auto& v : p)
     if (v == 0) v = std::uint8_t(dark ? dark : 2);
@@ -34,8 +37,9 @@ Pixels Opaque(const Canvas& c) {
 }
 
 // Indices with the pixels outside `solid` see-through.
+// Sprites and panels are seen close up: no dithering.
 Pixels Cut(const Canvas& c, const std::function<bool(int, int)>& solid) {
-  Pixels p = Opaque(c);
+  Pixels p = Opaque(c, 0.f);
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x)
       if (!solid(x, y)) p[std::size_t(y * c.Width() + x)] = 0;
@@ -44,69 +48,92 @@ Pixels Cut(const Canvas& c, const std::function<bool(int, int)>& solid) {
 
 bool Inside(const Shape& s, int x, int y) { return s(float(x) + .5f, float(y) + .5f) < 0; }
 
+// Walls are two cells tall: drawn on 64 x 128, halved to the bitmap's 64 rows.
+Canvas Halved(const Canvas& tall) {
+  Canvas c(tall.Width(), tall.Height() / 2);
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) c.At(x, y) = Mix(tall.At(x, 2 * y), tall.At(x, 2 * y + 1), 0.5f);
+  return c;
+}
+Pixels TallOpaque(const Canvas& tall) { return Opaque(Halved(tall)); }
+Pixels TallCut(const Canvas& tall, const std::function<bool(int, int)>& solid) {
+  return Cut(Halved(tall), [&](int x, int y) { return solid(x, 2 * y) && solid(x, 2 * y + 1); });
+}
+
 Pixels HallWall() {
-  Canvas c(64, 64);
-  c.FillRect(0, 0, 64, 64, VGradient(0, rgb(120, 16, 30), 64, rgb(70, 8, 18)));
-  for (int x = 0; x < 64; x += 16) c.FillRect(x + 7, 0, x + 9, 44, Solid(rgb(190, 140, 60)));
-  c.FillShape(Circle(16, 20, 5), Solid(rgb(210, 160, 70)));
-  c.FillShape(Circle(48, 20, 5), Solid(rgb(210, 160, 70)));
-  c.Wood(0, 44, 64, 64, rgb(70, 30, 14), 11);
-  c.FillRect(0, 42, 64, 45, Solid(rgb(232, 190, 90)));
-  c.FillRect(0, 0, 64, 2, Solid(rgb(232, 190, 90)));
-  return Opaque(c);
+  Canvas c(64, 128);
+  c.FillRect(0, 0, 64, 88, VGradient(0, rgb(110, 14, 28), 88, rgb(64, 8, 18)));
+  for (int x = 0; x < 64; x += 16) c.FillRect(x + 7, 8, x + 9, 84, Solid(rgb(150, 100, 44)));
+  c.FillShape(Circle(32, 40, 16), Radial(32, 40, 16, rgb(255, 210, 140), rgb(110, 14, 28)), 0.6f);
+  c.FillShape(RoundRect(28, 36, 36, 50, 3), VGradient(36, rgb(255, 240, 190), 50, rgb(230, 170, 80)));
+  c.FillRect(26, 50, 38, 53, Solid(rgb(200, 150, 60)));
+  c.FillRect(0, 0, 64, 6, VGradient(0, rgb(255, 224, 120), 6, rgb(150, 100, 30)));
+  for (int x = 2; x < 64; x += 8) c.FillRect(x, 6, x + 4, 9, Solid(rgb(200, 150, 60)));
+  c.FillRect(0, 84, 64, 89, VGradient(84, rgb(255, 224, 120), 89, rgb(150, 100, 30)));
+  c.Wood(0, 89, 64, 128, rgb(70, 30, 14), 11);
+  c.Bevel(RoundRect(6, 94, 58, 122, 2), 2, 0.3f, 0.4f);
+  return TallOpaque(c);
 }
 
 Pixels LobbyWall() {
-  Canvas c(64, 64);
-  c.Wood(0, 0, 64, 64, rgb(96, 52, 24), 21, true);
-  c.Bevel(RoundRect(6, 6, 58, 58, 3), 2, 0.35f, 0.45f);
-  c.FillRect(0, 0, 64, 3, Solid(rgb(232, 190, 90)));
-  c.FillRect(0, 61, 64, 64, Solid(rgb(40, 16, 6)));
-  return Opaque(c);
+  Canvas c(64, 128);
+  c.Wood(0, 0, 64, 128, rgb(96, 52, 24), 21, true);
+  c.Bevel(RoundRect(6, 10, 58, 62, 3), 2, 0.35f, 0.45f);
+  c.Bevel(RoundRect(6, 70, 58, 122, 3), 2, 0.35f, 0.45f);
+  c.FillRect(0, 0, 64, 5, VGradient(0, rgb(255, 224, 120), 5, rgb(150, 100, 30)));
+  c.FillRect(0, 64, 64, 67, Solid(rgb(232, 190, 90)));
+  c.FillRect(0, 124, 64, 128, Solid(rgb(40, 16, 6)));
+  return TallOpaque(c);
 }
 
 Pixels Door() {
-  Canvas c(64, 64);
-  c.FillRect(0, 0, 64, 64, VGradient(0, rgb(255, 224, 120), 64, rgb(140, 90, 20)));
-  c.FillShape(RoundRect(4, 4, 60, 64, 2), VGradient(0, rgb(30, 60, 80), 64, rgb(10, 24, 40)));
-  c.FillRect(31, 4, 33, 64, Solid(rgb(232, 190, 90)));
-  c.FillShape(Circle(27, 36, 2.5f), Solid(rgb(255, 230, 140)));
-  c.FillShape(Circle(37, 36, 2.5f), Solid(rgb(255, 230, 140)));
-  c.Text("ENTER", 32, 14, 9, rgb(255, 224, 120), Align::Centre);
-  return Opaque(c);
+  Canvas c(64, 128);
+  c.FillRect(0, 0, 64, 128, VGradient(0, rgb(255, 224, 120), 128, rgb(140, 90, 20)));
+  c.FillShape(RoundRect(5, 6, 59, 34, 3), Solid(rgb(30, 8, 12)));
+  c.Text("ENTER", 32, 12, 14, rgb(255, 224, 120), Align::Centre);
+  c.FillShape(RoundRect(5, 40, 59, 128, 2), VGradient(40, rgb(40, 80, 100), 128, rgb(10, 24, 40)));
+  c.FillRect(31, 40, 33, 128, Solid(rgb(232, 190, 90)));
+  c.FillShape(Circle(27, 86, 2.5f), Solid(rgb(255, 230, 140)));
+  c.FillShape(Circle(37, 86, 2.5f), Solid(rgb(255, 230, 140)));
+  return TallOpaque(c);
 }
 
+// A brass rail half a cell high; the rest see-through.
 Pixels Railing() {
-  Canvas c(64, 64);
-  c.FillRect(0, 0, 64, 64, VGradient(34, rgb(255, 230, 150), 64, rgb(150, 100, 30)));
-  return Cut(c, [](int x, int y) { return (y >= 36 && y < 40) || (y >= 40 && x % 16 < 3); });
+  Canvas c(64, 128);
+  c.FillRect(0, 0, 64, 128, VGradient(96, rgb(255, 230, 150), 128, rgb(150, 100, 30)));
+  return TallCut(c, [](int x, int y) { return (y >= 96 && y < 102) || (y >= 102 && x % 16 < 3); });
 }
 
 Pixels Marble() {
-  Canvas c(64, 64, rgb(226, 222, 214));
-  for (int y = 0; y < 64; ++y)
+  Canvas c(64, 128, rgb(226, 222, 214));
+  for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 64; ++x) {
-      const float v = std::sin(x * 0.19f + std::sin(y * 0.23f) * 2.2f) * std::sin(y * 0.09f + x * 0.05f);
+      const float v = std::sin(x * 0.19f + std::sin(y * 0.12f) * 2.2f) * std::sin(y * 0.05f + x * 0.05f);
       if (std::fabs(v) < 0.08f) c.At(x, y) = rgb(150, 146, 150);
     }
-  c.FillRect(0, 0, 64, 4, Solid(rgb(232, 190, 90)));
-  c.FillRect(0, 58, 64, 64, Solid(rgb(232, 190, 90)));
-  return Opaque(c);
+  c.FillRect(0, 0, 64, 8, VGradient(0, rgb(255, 224, 120), 8, rgb(150, 100, 30)));
+  c.FillRect(0, 118, 64, 128, VGradient(118, rgb(255, 224, 120), 128, rgb(150, 100, 30)));
+  return TallOpaque(c);
 }
 
 Pixels BarFront() {
-  Canvas c(64, 64);
-  c.FillRect(0, 0, 64, 30, VGradient(0, rgb(30, 20, 30), 30, rgb(60, 40, 50)));
+  Canvas c(64, 128);
+  c.FillRect(0, 0, 64, 84, VGradient(0, rgb(24, 16, 26), 84, rgb(60, 40, 50)));
   const Rgb bottles[] = {rgb(40, 140, 60), rgb(150, 40, 30), rgb(200, 160, 60), rgb(60, 90, 170)};
-  for (int i = 0; i < 8; ++i) {
-    const float x = 4.f + float(i) * 7.5f;
-    c.FillShape(RoundRect(x, 10, x + 5, 28, 2), Solid(bottles[i % 4]));
-    c.FillRect(int(x) + 2, 5, int(x) + 3, 10, Solid(bottles[i % 4]));
+  for (int shelf = 0; shelf < 2; ++shelf) {
+    const float base = 38.f + float(shelf) * 36.f;
+    for (int i = 0; i < 8; ++i) {
+      const float x = 4.f + float(i) * 7.5f;
+      c.FillShape(RoundRect(x, base - 18, x + 5, base, 2), Solid(bottles[(i + shelf) % 4]));
+      c.FillRect(int(x) + 2, int(base) - 24, int(x) + 3, int(base) - 18, Solid(bottles[(i + shelf) % 4]));
+    }
+    c.FillRect(0, int(base), 64, int(base) + 2, Solid(rgb(232, 190, 90)));
   }
-  c.FillRect(0, 28, 64, 31, Solid(rgb(232, 190, 90)));
-  c.Wood(0, 31, 64, 64, rgb(110, 44, 18), 31);
-  c.FillRect(0, 36, 64, 38, Solid(rgb(232, 190, 90)));
-  return Opaque(c);
+  c.FillRect(0, 84, 64, 89, VGradient(84, rgb(255, 224, 120), 89, rgb(150, 100, 30)));
+  c.Wood(0, 89, 64, 128, rgb(110, 44, 18), 31);
+  c.FillRect(0, 100, 64, 102, Solid(rgb(232, 190, 90)));
+  return TallOpaque(c);
 }
 
 Pixels Carpet() {
@@ -124,12 +151,13 @@ Pixels Carpet() {
 
 // A gilded arch across two wall bitmaps, with its words; see-through inside and round it.
 std::pair<Pixels, Pixels> Banner(const std::string& words, Rgb cloth) {
-  Canvas c(128, 64);
-  const Shape outer = Union(RoundRect(4, 4, 124, 30, 6), Union(RoundRect(4, 4, 14, 64, 2), RoundRect(114, 4, 124, 64, 2)));
-  c.FillShape(outer, VGradient(0, rgb(255, 230, 140), 64, rgb(150, 100, 30)));
-  c.FillShape(RoundRect(16, 8, 112, 27, 4), Solid(cloth));
-  c.EmbossedText(words, 64, 10, 13, rgb(255, 240, 170), rgb(220, 160, 60), Align::Centre);
-  Pixels all = Cut(c, [&](int x, int y) { return Inside(outer, x, y); });
+  Canvas c(128, 128);
+  const Shape outer = Union(RoundRect(4, 6, 124, 40, 8), Union(RoundRect(4, 6, 14, 128, 2), RoundRect(114, 6, 124, 128, 2)));
+  c.FillShape(outer, VGradient(0, rgb(255, 230, 140), 128, rgb(150, 100, 30)));
+  c.FillShape(RoundRect(16, 11, 112, 36, 5), Solid(cloth));
+  c.EmbossedText(words, 64, 15, 15, rgb(255, 240, 170), rgb(220, 160, 60), Align::Centre);
+  const Canvas half = Halved(c);
+  Pixels all = Cut(half, [&](int x, int y) { return Inside(outer, x, 2 * y) && Inside(outer, x, 2 * y + 1); });
   Pixels l(64 * 64), r(64 * 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
@@ -322,7 +350,9 @@ void MakeHall(Output& out) {
   m.Horizontal(37, 29, 30, 0);
   m.Vertical(26, 32, 33, 0);
   m.Vertical(34, 32, 33, 0);
-  for (auto [c, r] : {std::pair{20, 24}, {40, 24}, {20, 44}, {40, 44}, {15, 30}, {15, 40}}) m.Block(c, r, c, r, kMarble);
+  for (auto [c, r] : {std::pair{20, 24}, {40, 24}, {20, 44}, {40, 44}, {15, 30}, {15, 40}, {24, 27}, {35, 27},
+                      {24, 38}, {35, 38}})
+    m.Block(c, r, c, r, kMarble);
 
   // Objects: per group the sign, then a table or machine before each station; the help desk;
   // plants.
@@ -359,6 +389,11 @@ void MakeHall(Output& out) {
     }
   }
   place(14, 1, "CREATE: NONE, 1, 1, " + std::to_string(bitmap(Desk())) + "\r\n", 1);
+  // A row of machines along the west wall, their lights blinking.
+  const int dark = bitmap(Machine(rgb(120, 90, 30), rgb(240, 200, 60), "Jackpot", false));
+  const int lit = bitmap(Machine(rgb(120, 90, 30), rgb(240, 200, 60), "Jackpot", true));
+  for (int r = 18; r <= 46; r += 2)
+    place(13, r, "CREATE: ANIMATE, 1, 2, " + std::to_string(dark) + ", " + std::to_string(lit) + "\r\n", 4);
   const int plant = bitmap(Plant());
   for (auto [c, r] : {std::pair{13, 10}, {50, 10}, {50, 53}, {9, 2}, {27, 2}, {9, 8}, {27, 8}})
     place(c, r, "CREATE: NONE, 1, 1, " + std::to_string(plant) + "\r\n", 1);
