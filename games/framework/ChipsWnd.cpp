@@ -89,15 +89,37 @@ void CChipsWnd::EraseHoverCount() {
   m_nHoverCount = 0;
 }
 
+namespace {
+// A memory context with the rack's picture selected: the stacks draw their counts through it.
+class PictureDc {
+ public:
+  explicit PictureDc(CDibBitmap& picture) {
+    if (!picture.Section() || !dc_.CreateCompatibleDC(nullptr)) return;
+    old_ = ::SelectObject(dc_.GetSafeHdc(), picture.Section());
+    ok_ = true;
+  }
+  ~PictureDc() {
+    if (ok_) ::SelectObject(dc_.GetSafeHdc(), old_);
+  }
+  CDC* get() { return ok_ ? &dc_ : nullptr; }
+
+ private:
+  CDC dc_;
+  HGDIOBJ old_ = nullptr;
+  bool ok_ = false;
+};
+}  // namespace
+
 void CChipsWnd::Sync() {
   ChipCounts c = m_Rack.Counts();
   int want[4] = {c.ones, c.fives, c.tens, c.free};
+  PictureDc picture(m_Back);
   for (int s = 0; s < 4; ++s) {
     if (!m_Stacks[s]) continue;
     int shown = m_Stacks[s]->GetItemsCount();
     RECT changed{};
-    if (want[s] > shown) m_Stacks[s]->Push(nullptr, &changed, want[s] - shown, 0);
-    if (want[s] < shown) m_Stacks[s]->Pop(nullptr, &changed, shown - want[s]);
+    if (want[s] > shown) m_Stacks[s]->Push(picture.get(), &changed, want[s] - shown, 0);
+    if (want[s] < shown) m_Stacks[s]->Pop(picture.get(), &changed, shown - want[s]);
   }
   if (m_hWnd) Invalidate(FALSE);
   UpdateMoneyDisplay();
@@ -137,8 +159,10 @@ void CChipsWnd::SetPlayMode(int mode) {
   int was = m_nPlayMode;
   m_nPlayMode = mode;
   RECT changed{};
+  PictureDc picture(m_Back);
+  CDC* dc = picture.get();
   if (mode == 2) {
-    if (was == 1 && m_Stacks[3]) m_Stacks[3]->Show(nullptr, &changed);
+    if (was == 1 && m_Stacks[3]) m_Stacks[3]->Show(dc, &changed);
     CDibBitmap overlay;
     if (overlay.LoadBitmapA("Bitmaps\\Shared\\FreeGame.bmp")) {
       m_Back.DirectMaskBlt(1, 1, int(overlay.Width()), int(overlay.Height()), &overlay, 0, 0, 0x000000);
@@ -146,14 +170,14 @@ void CChipsWnd::SetPlayMode(int mode) {
   } else {
     if (was == 2) {
       for (auto& s : m_Stacks)
-        if (s) s->Hide(nullptr, &changed);
+        if (s) s->Hide(dc, &changed);
       const int w = m_rcWindow.right - m_rcWindow.left, h = m_rcWindow.bottom - m_rcWindow.top;
       Restore(RECT{0, 0, w, h});
       for (auto& s : m_Stacks)
-        if (s) s->Show(nullptr, &changed);
+        if (s) s->Show(dc, &changed);
     }
-    if (was == 1 && m_Stacks[3]) m_Stacks[3]->Show(nullptr, &changed);
-    if (mode == 1 && m_Stacks[3]) m_Stacks[3]->Hide(nullptr, &changed);
+    if (was == 1 && m_Stacks[3]) m_Stacks[3]->Show(dc, &changed);
+    if (mode == 1 && m_Stacks[3]) m_Stacks[3]->Hide(dc, &changed);
   }
   if (m_hWnd) Invalidate(mode == 2);
 }

@@ -210,6 +210,27 @@ TEST_F(FwWindows, ChipsGoFromTheRackToTheSpotAndBack) {
   CClientStack* ten = chips.Stack(2);
   ASSERT_NE(ten, nullptr);
   ASSERT_EQ(ten->GetItemsCount(), 3);
+  // The pile's count is written under it in the rack's picture: "3" now, two digits wider
+  // for 12, and the picture clean where a wider count stood once it is narrow again.
+  {
+    CDibBitmap& back = chips.BackBuffer();
+    CDibBitmap& clean = chips.CleanCopy();
+    auto countShown = [&](RECT r) {
+      return r.right > r.left && !SameArea(back, r.left, r.top, clean, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    RECT one{}, two{};
+    ten->GetChipsCountRect(&one);
+    EXPECT_TRUE(countShown(one));
+    chips.SetChipCounts(-1, -1, 12, -1, 0);
+    ten->GetChipsCountRect(&two);
+    EXPECT_TRUE(countShown(two));
+    EXPECT_GT(two.right - two.left, one.right - one.left);
+    chips.SetChipCounts(-1, -1, 3, -1, 0);
+    EXPECT_TRUE(countShown(RECT{(two.left + two.right) / 2 - 2, two.top, (two.left + two.right) / 2 + 2, two.bottom}));
+    EXPECT_TRUE(SameArea(back, two.left, two.top, clean, two.left, two.top, 2, two.bottom - two.top))
+        << "the wider count's left edge is painted away";
+    ASSERT_EQ(ten->GetItemsCount(), 3);
+  }
   auto press = [&](CWnd& w, UINT message, int x, int y) { w.SendMessage(message, 0, MAKELPARAM(WORD(x), WORD(y))); };
   const int topX = ten->GetXCenter(), topY = ten->GetYTop() + 1;
   const POINT spotInChips{300 + 28, 42};  // the field's spot, in the rack's coordinates

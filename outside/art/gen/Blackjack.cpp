@@ -41,7 +41,7 @@ Canvas Table() {
   // The betting spot (the field's hit area 368,228 - 426,300).
   c.FillShape(Ring(397.f, 264.f, 27.f, 29.f), Solid(gold));
   c.FillShape(Circle(397.f, 264.f, 27.f), Solid(rgb(0, 0, 0)), 0.12f);
-  c.Text("BET", 397.f, 290.f, 9, gold, Align::Centre, true);
+  c.Text("BET", 397.f, 296.f, 9, gold, Align::Centre, true);  // below the ring (its outer edge at 293)
   // Card spaces of the dealer and the player.
   c.FillShape(RoundRect(273, 34, 527, 167, 10), Solid(rgb(0, 0, 0)), 0.1f);
   c.FillShape(RoundRect(273, 320, 527, 450, 10), Solid(rgb(0, 0, 0)), 0.1f);

@@ -115,8 +115,8 @@ Canvas Lobby() {
         if (card.ForcedIndex(x, y) != kBlackIndex || card.At(x, y).r > 1) c.At(236 + k * 22 + x, 322 - k * 6 + y) = card.At(x, y);
   }
   // The games panel.
-  DecoFrame(c, 330.f, 52.f - 22.f, 662.f, 52.f + 39.f * 5 + 24.f);
-  c.EmbossedText("Choose your game", 496.f, 36.f, 14, rgb(255, 240, 170), rgb(220, 160, 60), Align::Centre);
+  DecoFrame(c, 330.f, 52.f - 26.f, 662.f, 52.f + 39.f * 5 + 24.f);
+  c.EmbossedText("Choose your game", 496.f, 37.f, 14, rgb(255, 240, 170), rgb(220, 160, 60), Align::Centre);
   // The side buttons' column.
   const Shape column = RoundRect(716.f, 212.f, 796.f, 524.f, 8);
   c.Shadow(column, 4, 5, 8, 0.6f);
