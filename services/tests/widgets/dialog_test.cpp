@@ -249,3 +249,45 @@ TEST_F(Dialogs, EnterPressesAFocusedButtonAndGoesToTheDefaultFromAnEdit) {
   EXPECT_EQ(dlg.checked, 1u);
   EXPECT_NE(std::find(dlg.commands.begin(), dlg.commands.end(), 201u), dlg.commands.end());
 }
+
+namespace {
+// A top-level window that realises a palette of its own whenever it comes to the front.
+LRESULT RealisingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_QUERYNEWPALETTE) return TRUE;
+  return ::DefWindowProc(h, m, w, l);
+}
+
+class Tracking : public Skinned {
+ public:
+  using Skinned::Skinned;
+  BOOL InBackground() const { return m_bBackgroundMode; }
+};
+}  // namespace
+
+// The platform's palette messages reach the skinned dialog: another window realising its
+// palette in front puts the dialog's pictures in the background, and the dialog's own
+// activation takes them back to the foreground.
+TEST_F(Dialogs, PaletteOfAnotherWindowInFrontPutsTheDialogInTheBackgroundUntilItIsActive) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = RealisingProc;
+  wc.lpszClassName = "RealisingPalette";
+  ::RegisterClass(&wc);
+  Tracking dlg(500, &host, 201);
+  BOOL atOpening = TRUE, behind = FALSE, inFront = TRUE;
+  dlg.act = [&](Skinned& s) {
+    auto& d = static_cast<Tracking&>(s);
+    atOpening = d.InBackground();
+    HWND other = ::CreateWindowEx(0, "RealisingPalette", "other", WS_POPUP | WS_VISIBLE, 600, 400, 40, 40, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ::SetActiveWindow(other);
+    behind = d.InBackground();
+    ::SetActiveWindow(d.m_hWnd);
+    inFront = d.InBackground();
+    ::DestroyWindow(other);
+    d.EndDialog(3);
+  };
+  EXPECT_EQ(dlg.DoModal(), 3);
+  EXPECT_FALSE(atOpening);
+  EXPECT_TRUE(behind);
+  EXPECT_FALSE(inFront);
+}
