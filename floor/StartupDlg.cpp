@@ -234,7 +234,10 @@ int CStartupDlg::ApplyPatches() {
   actions.download = [&](const std::string& url) { return download.Download(url.c_str(), "patch.exe") != 0; };
   actions.start = [&](bool wait) {
     std::string program = platform::base::NativePath(platform::base::CurrentDirectory() + "\\patch.exe");
-    HANDLE process = platform::base::StartProcess(program, {});
+    // A patch that ends the floor must run on after it.
+    platform::base::ProcessOptions options;
+    options.endsWithParent = wait;
+    HANDLE process = platform::base::StartProcess(program, {}, options);
     if (!process) return false;
     // Only painting goes on while the patch runs.
     while (wait && WaitForSingleObject(process, 200) == WAIT_TIMEOUT) {

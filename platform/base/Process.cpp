@@ -98,11 +98,13 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ChildExec(pid_t parent, int reportFd, const char* program, char** argv, char** envp,
-                            const char* cwd, const std::vector<std::pair<int, int>>& fds, const int* keep,
-                            std::size_t keepCount) {
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != parent) ::_exit(127);  // the parent is already gone
+[[noreturn]] void ChildExec(pid_t parent, bool endsWithParent, int reportFd, const char* program, char** argv,
+                            char** envp, const char* cwd, const std::vector<std::pair<int, int>>& fds,
+                            const int* keep, std::size_t keepCount) {
+  if (endsWithParent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);  // the parent is already gone
+  }
   sigset_t all;
   sigemptyset(&all);
   ::sigprocmask(SIG_SETMASK, &all, nullptr);
@@ -160,8 +162,8 @@ HANDLE StartProcess(const std::string& program, const std::vector<std::string>& 
   Launcher::Get().Run([&] {
     pid = ::fork();
     if (pid == 0)
-      ChildExec(parent, report[1], path.c_str(), argv.data(), envp.data(), cwd.c_str(), options.fds, keep.data(),
-                keep.size());
+      ChildExec(parent, options.endsWithParent, report[1], path.c_str(), argv.data(), envp.data(), cwd.c_str(),
+                options.fds, keep.data(), keep.size());
     forkErrno = errno;
   });
   ::close(report[1]);

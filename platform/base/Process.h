@@ -1,6 +1,7 @@
 #pragma once
 // Child processes: started from an argument vector (never through a shell), waited
-// for with a time-out, and killed when this process ends (they die with their parent).
+// for with a time-out, and killed when this process ends (they die with their parent)
+// unless started to run on.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ struct ProcessOptions {
   std::string workingDirectory;          // native; empty keeps the current one
   std::vector<std::string> environment;  // "NAME=value" added to (or replacing in) ours
   std::vector<std::pair<int, int>> fds;  // (our fd, child's fd) handed to the child
+  // false: the child runs on after this process ends (a program that must finish its work
+  // once its starter has quit); by default it dies with this process.
+  bool endsWithParent = true;
 };
 
 // Starts program (an absolute path, system or native form) with args as argv[1..].

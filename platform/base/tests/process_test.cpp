@@ -122,3 +122,32 @@ TEST(Process, ChildrenDieWithTheirParent) {
   EXPECT_TRUE(state == 0 || state == 'Z') << "child still running, state " << state;
   if (state != 0 && state != 'Z') ::kill(pid, SIGKILL);
 }
+
+TEST(Process, ChildrenStartedToRunOnOutliveTheirParent) {
+  char dir[] = "/tmp/process-test-XXXXXX";
+  ASSERT_TRUE(::mkdtemp(dir));
+  const std::string mark = std::string(dir) + "/outlived";
+  pid_t middle = ::fork();
+  ASSERT_GE(middle, 0);
+  if (middle == 0) {
+    // A parent that starts a child to run on and then ends; the child writes once it has gone.
+    ProcessOptions options;
+    options.endsWithParent = false;
+    const std::string script = "while kill -0 " + std::to_string(::getpid()) +
+                               " 2>/dev/null; do sleep 0.01; done; echo outlived > " + mark;
+    HANDLE child = StartProcess("/bin/sh", {"-c", script}, options);
+    ::_exit(child ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(middle, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string text;
+  for (int i = 0; i < 6000 && text.empty(); ++i) {
+    std::ifstream in(mark);
+    std::getline(in, text);
+    if (text.empty()) ::usleep(10000);
+  }
+  EXPECT_EQ(text, "outlived");
+  ::unlink(mark.c_str());
+  ::rmdir(dir);
+}
