@@ -26,25 +26,6 @@ std::string Text(UINT id) {
   return text;
 }
 
-// The step's own copy of the reply, read as the network client reads replies.
-class StepReply : public Reply {
- public:
-  explicit StepReply(const std::string& text) : text_(text.c_str()) {}
-  std::optional<int> Int(const char* name) const override {
-    int v = 0;
-    if (!g_pNetwork || !g_pNetwork->GetVariable(CString(name), &v, &text_)) return std::nullopt;
-    return v;
-  }
-  std::optional<std::string> Text(const char* name) const override {
-    CString v;
-    if (!g_pNetwork || !g_pNetwork->GetVariable(CString(name), &v, &text_)) return std::nullopt;
-    return v.str();
-  }
-
- private:
-  mutable CString text_;
-};
-
 }  // namespace
 
 COmbrelCtrl::COmbrelCtrl() : CGameCtrl(kOmbrelDefinition), m_Dealer(kOmbrelHands), m_PlayerHand(kOmbrelHands) {
@@ -343,7 +324,7 @@ void COmbrelCtrl::OnGameResult(int status, LPARAM, RoundStep* step) {
   StepResult r;
   if (status == kResultGood && !m_Game.Running()) return;  // nothing of ours was under way
   if (status == kResultGood) {
-    r = m_Game.ApplyReply(StepReply(reply));
+    r = m_Game.ApplyReply(Reply(reply));
   } else if (status == kResultFree && m_Game.playMode == kPlayFree) {
     if (!m_pShoe) m_pShoe = std::make_unique<CShoe>(static_cast<ShoeView*>(this));
     r = m_Game.ApplyFree([this] { return m_pShoe->DrawCard(); });
@@ -380,7 +361,7 @@ void COmbrelCtrl::OnGameResult(int status, LPARAM, RoundStep* step) {
 
 void COmbrelCtrl::ErrorPath(int status, const std::string& reply) {
   ++m_nErrors;
-  StepReply values(reply);
+  Reply values(reply);
   std::string message = values.Text("sMsg").value_or(Text(kTextBadReply));
   ShowMessage(CString(message.c_str()), CString(Text(kTextErrorCaption).c_str()), MB_ICONHAND);
   m_Game.Clear();
@@ -415,7 +396,7 @@ void COmbrelCtrl::SettleRound() {
   Settlement s;
   if (m_Game.playMode == kPlayMoney) {
     bool withCents = false;
-    StepReply values(m_strLastReply);
+    Reply values(m_strLastReply);
     s = SettleReal(m_Game.player, m_Game.dealer, staked, values.Text("sDbalance"), &m_nCentsAccount, &withCents);
     const bool dealerNatural = m_Game.dealer.size() == 2 && GetTotal(m_Game.dealer) == 21;
     if (m_Game.player.IsNatural() && !dealerNatural) {

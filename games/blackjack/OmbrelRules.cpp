@@ -168,29 +168,6 @@ Settlement SettleReal(const Hands& player, const Cards& dealer, int staked, cons
 
 // ---- replies ----------------------------------------------------------------------------------
 
-std::optional<std::string> ReplyText::Text(const char* name) const {
-  const std::string key = std::string(name) + "=";
-  size_t pos = 0;
-  while (pos <= text_.size()) {
-    size_t end = text_.find('|', pos);
-    if (end == std::string::npos) end = text_.size();
-    if (text_.compare(pos, key.size(), key) == 0) return text_.substr(pos + key.size(), end - pos - key.size());
-    pos = end + 1;
-  }
-  return std::nullopt;
-}
-
-std::optional<int> ReplyText::Int(const char* name) const {
-  std::optional<std::string> t = Text(name);
-  if (!t || t->empty() || t->size() > 10) return std::nullopt;
-  for (size_t i = 0; i < t->size(); ++i) {
-    char c = (*t)[i];
-    if (!(c >= '0' && c <= '9') && !(c == '-' && i == 0)) return std::nullopt;
-  }
-  if (*t == "-") return std::nullopt;
-  return int(std::strtol(t->c_str(), nullptr, 10));
-}
-
 // ---- the round --------------------------------------------------------------------------------
 
 const char* StageWord(Stage s) {
@@ -346,6 +323,16 @@ void Round::AdvancePast21() {
 }
 
 StepResult Round::ApplyReply(const Reply& reply) {
+  const int mode = playMode;
+  StepResult r = ApplyCards(reply);
+  if (r.bad || !r.settle || mode != 1) return r;
+  std::optional<std::string> text = reply.Text("sDbalance");
+  std::optional<Balance> b = text ? ParseBalance(*text) : std::nullopt;
+  if (b && b->dollars * 100.0 + b->cents > 300.0 * stakes.Total(player.Count())) return Fail();
+  return r;
+}
+
+StepResult Round::ApplyCards(const Reply& reply) {
   StepResult r;
   const Stage s = stage;
   stage = Stage::None;

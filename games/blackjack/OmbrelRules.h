@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "games/blackjack/OmbrelIds.h"
+#include "games/framework/ReplyReader.h"
 
 namespace casino::blackjack {
 
@@ -93,24 +94,8 @@ Settlement SettleReal(const Hands& player, const Cards& dealer, int staked,
                       const std::optional<std::string>& sDbalance, int* moneyCents, bool* naturalWithCents);
 
 // ---- replies ----------------------------------------------------------------------------------
-// The reply's values as the round reads them.
-class Reply {
- public:
-  virtual ~Reply() = default;
-  virtual std::optional<int> Int(const char* name) const = 0;
-  virtual std::optional<std::string> Text(const char* name) const = 0;
-};
-
-// A reply text "name=value|name=value" (tests, and the control's copy of the step's reply).
-class ReplyText : public Reply {
- public:
-  explicit ReplyText(std::string text) : text_(std::move(text)) {}
-  std::optional<int> Int(const char* name) const override;
-  std::optional<std::string> Text(const char* name) const override;
-
- private:
-  std::string text_;
-};
+// The round reads the step's own copy of the reply as the network client reads replies.
+using Reply = casino::framework::ReplyReader;
 
 // ---- the round --------------------------------------------------------------------------------
 // The stage of the step that is under way, kept by the round alone: a toolbar command pressed
@@ -161,6 +146,8 @@ class Round {
   std::string Query(const std::string& connId) const;
 
   // ---- the step's outcome
+  // A reply that ends a real-money round with a return above what any round can pay (three
+  // times every stake) is a bad reply: the money arithmetic never sees it.
   StepResult ApplyReply(const Reply& reply);
   using Draw = std::function<int()>;
   StepResult ApplyFree(const Draw& draw);
@@ -170,6 +157,7 @@ class Round {
 
  private:
   StepResult Fail();
+  StepResult ApplyCards(const Reply& reply);
   void EnableAfterPlay(unsigned keepOff, StepResult& r);
   bool ReadDealer(const Reply& reply, int first, StepResult& r);
   void FreeDealer(const Draw& draw, StepResult& r);

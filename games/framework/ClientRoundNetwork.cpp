@@ -14,13 +14,6 @@ class ClientNetworkAdapter : public RoundNetwork {
     reply = network_->GetResponse().str();
     return ok == 1;
   }
-  std::optional<int> ReadInt(const std::string& reply, const char* name) override {
-    if (!network_) return std::nullopt;
-    CString src(reply.c_str());
-    int value = -1;
-    if (!network_->GetVariable(CString(name), &value, &src)) return std::nullopt;
-    return value;
-  }
   void UpdateConnectionTime() override {
     if (network_) network_->UpdateConnectionTime();
   }

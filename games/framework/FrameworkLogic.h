@@ -40,6 +40,11 @@ ToolbarLayout ParseToolbarLayout(const std::string& text);
 // The Friend button is offered only for a non-empty "sFriend" other than "-1".
 bool FriendOffered(const std::optional<std::string>& sFriend);
 
+// ---- numbers from replies -----------------------------------------------------------------
+// The largest balance or win in cents a reply may give ($10,000,000): anything above it is a
+// bad reply, so the rack's arithmetic (chips times their values) stays within an int.
+constexpr int kMaxReplyCents = 1000000000;
+
 // ---- table limits ------------------------------------------------------------------------
 // Whole dollars as the integer value of the text (leading number; nullopt when none).
 std::optional<int> ParseLimitDollars(const std::string& text);

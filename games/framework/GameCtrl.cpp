@@ -232,12 +232,19 @@ void CGameCtrl::LoadTableLimits() {
   if (m_def.minKey && m_def.maxKey && g_pNetwork) {
     CString* saved = g_pNetwork->GetSavedResponse();
     const char* keys[2] = {m_def.minKey, m_def.maxKey};
-    int* limits[2] = {&m_nTableMin, &m_nTableMax};
+    int limits[2] = {m_nTableMin, m_nTableMax};
     for (int i = 0; i < 2; ++i) {
       CString text;
       if (!saved || !g_pNetwork->GetVariable(CString(keys[i]), &text, saved)) continue;  // the old value stays
       std::optional<int> value = m_def.centsLimits ? ParseLimitCents(text.str()) : ParseLimitDollars(text.str());
-      if (value) *limits[i] = *value;
+      if (value) limits[i] = *value;
+    }
+    // Limits that no table can have (negative, the minimum above the maximum, beyond any
+    // balance) are a bad reply: the table keeps its own.
+    const int top = m_def.centsLimits ? kMaxReplyCents : kMaxReplyCents / 100;
+    if (limits[0] >= 0 && limits[0] <= limits[1] && limits[1] <= top) {
+      m_nTableMin = limits[0];
+      m_nTableMax = limits[1];
     }
   }
   m_bConnected = 1;
@@ -297,7 +304,10 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
       if (r != 1) return TRUE;
       int amount = -1;
       // A reply without the balance left says nothing about the rack: it stays as it is.
-      if (!g_pNetwork || !g_pNetwork->GetVariable(CString("iAmount"), &amount) || amount < 0) return TRUE;
+      // So does a balance beyond any a reply may give.
+      if (!g_pNetwork || !g_pNetwork->GetVariable(CString("iAmount"), &amount) || amount < 0 ||
+          amount > kMaxReplyCents)
+        return TRUE;
       ShowBalance(amount);
       m_Chips.SetChipCounts(0, 0, 0, -1, 0);
       int chips = IsCentsBuild(values) ? amount : amount / 100;

@@ -6,6 +6,7 @@
 #include "platform/base/Time.h"
 #include "platform/ui/Window.h"
 #include "games/framework/GameStartBlock.h"
+#include "games/framework/ReplyReader.h"
 
 namespace casino::framework {
 
@@ -39,8 +40,9 @@ void Post(RoundStep& step, int status, LPARAM lParam, std::string reply) {
 bool RunRoundStep(RoundStep& step) {
   step.threadId = GetCurrentThreadId();
   if (step.freeRound) {
+    const LPARAM outcome = step.freeOutcome ? step.freeOutcome() : 0;
     if (!WaitReady(step)) return false;
-    Post(step, kResultFree, 0, std::string());
+    Post(step, kResultFree, outcome, std::string());
     return !step.abort.load();
   }
   std::string reply;
@@ -63,7 +65,7 @@ bool RunRoundStep(RoundStep& step) {
   int status = kResultNoReply;
   LPARAM lParam = 0;
   if (answered) {
-    std::optional<int> ok = step.network->ReadInt(reply, "iOk");
+    std::optional<int> ok = ReplyReader(reply).Int("iOk");
     if (!ok) {
       status = kResultNoReply;
     } else if (*ok == 0) {

@@ -22,14 +22,14 @@ constexpr int kResultNoReply = -1;
 constexpr int kResultUnusable = -2;
 constexpr int kResultRefused = -3;
 
-// What the round thread uses of the process's network client.
+// What the round thread uses of the process's network client: the one seam between a
+// round step and the network (the reply is read with ReplyReader, as the client reads it).
 class RoundNetwork {
  public:
   virtual ~RoundNetwork() = default;
   // Synchronous; true when a reply arrived, which `reply` then holds (the thread's own
   // copy, so a later request of another thread cannot replace it before the UI reads it).
   virtual bool Query(const std::string& query, std::string& reply) = 0;
-  virtual std::optional<int> ReadInt(const std::string& reply, const char* name) = 0;
   virtual void UpdateConnectionTime() = 0;
   // Ends the request the given platform thread runs, if any; any thread may call it.
   virtual void Cancel(DWORD threadId) = 0;
@@ -39,6 +39,9 @@ class RoundNetwork {
 struct RoundStep {
   std::string query;       // built on the UI thread before the start
   bool freeRound = false;  // PlayMode 2: nothing is sent
+  // A free round's outcome worked out on the round's thread (a local deal or draw); it is
+  // posted as the result's lParam. Null: 0.
+  std::function<LPARAM()> freeOutcome;
   bool retry = false;      // the game asks whether to resend a failed request
   // The wait before judging, tested every 100 ms; null: judge at once.
   std::function<bool(const RoundStep&)> ready;

@@ -17,7 +17,7 @@ int C(int rank, int suit = 0) { return 13 * suit + rank; }
 Round Dealt(const std::string& reply, int bet = 10) {
   Round r;
   EXPECT_TRUE(r.StartDeal(bet));
-  StepResult s = r.ApplyReply(ReplyText("iOk=1|" + reply));
+  StepResult s = r.ApplyReply(Reply("iOk=1|" + reply));
   EXPECT_FALSE(s.bad);
   return r;
 }
@@ -40,26 +40,26 @@ TEST(OmbrelRound, QueriesPerStageWithServerHandNumbers) {
   Round r;
   ASSERT_TRUE(r.StartDeal(15));
   EXPECT_EQ(r.Query("abc"), "black&sConn=abc&iStage=deal&iAmount=15");
-  r.ApplyReply(ReplyText(Cards3(C(8), C(8, 1), C(9))));
+  r.ApplyReply(Reply(Cards3(C(8), C(8, 1), C(9))));
   ASSERT_TRUE(r.StartPlay(ID_SPLIT));
   EXPECT_EQ(r.Query("abc"), "black&sConn=abc&iStage=split&iHand=1");
-  r.ApplyReply(ReplyText("iCp1=" + std::to_string(C(8, 2)) + "|iCp2=" + std::to_string(C(3))));
+  r.ApplyReply(Reply("iCp1=" + std::to_string(C(8, 2)) + "|iCp2=" + std::to_string(C(3))));
   // Hand 0 split again while a second hand exists: the new hand is the server's 2, the old second its 3.
   ASSERT_TRUE(r.StartPlay(ID_SPLIT));
   EXPECT_EQ(r.Query("abc"), "black&sConn=abc&iStage=split&iHand=1");
-  r.ApplyReply(ReplyText("iCp1=" + std::to_string(C(2)) + "|iCp2=" + std::to_string(C(4))));
+  r.ApplyReply(Reply("iCp1=" + std::to_string(C(2)) + "|iCp2=" + std::to_string(C(4))));
   ASSERT_EQ(r.player.Count(), 3);
   EXPECT_EQ(r.player.hands[1], (Cards{C(8, 1), C(3)}));
   EXPECT_EQ(r.player.hands[2], (Cards{C(8, 2), C(4)}));
   ASSERT_TRUE(r.StartPlay(ID_STAY));
   EXPECT_EQ(r.Query("abc"), "black&sConn=abc&iStage=stay&iHand=1");
-  r.ApplyReply(ReplyText(""));
+  r.ApplyReply(Reply(""));
   ASSERT_EQ(r.player.current, 1);
   ASSERT_TRUE(r.StartPlay(ID_HIT));
   EXPECT_EQ(r.Query("abc"), "black&sConn=abc&iStage=hit&iHand=3");
-  r.ApplyReply(ReplyText("iCp1=" + std::to_string(C(2, 2))));
+  r.ApplyReply(Reply("iCp1=" + std::to_string(C(2, 2))));
   ASSERT_TRUE(r.StartPlay(ID_STAY));
-  r.ApplyReply(ReplyText(""));
+  r.ApplyReply(Reply(""));
   ASSERT_EQ(r.player.current, 2);
   ASSERT_TRUE(r.StartPlay(ID_STAY));
   EXPECT_EQ(r.Query("abc"), "black&sConn=abc&iStage=stay&iHand=2");
@@ -86,14 +86,14 @@ TEST(OmbrelRound, ButtonsAfterTheDeal) {
 TEST(OmbrelRound, DealReplyThatEndsTheRoundSettlesWithoutButtons) {
   Round r;
   r.StartDeal(10);
-  StepResult s = r.ApplyReply(ReplyText(Cards3(C(A), C(K), C(9)) + "|iCd2=" + std::to_string(C(8)) + "|sDbalance=25"));
+  StepResult s = r.ApplyReply(Reply(Cards3(C(A), C(K), C(9)) + "|iCd2=" + std::to_string(C(8)) + "|sDbalance=25"));
   EXPECT_TRUE(s.settle);
   EXPECT_EQ(r.enabled, 0u);
   EXPECT_EQ(r.dealer, (Cards{C(9), C(8)}));
   // The dealer's draws follow as iCd3, iCd4 ...
   Round d;
   d.StartDeal(10);
-  s = d.ApplyReply(ReplyText(Cards3(C(A), C(K), C(5)) + "|iCd2=" + std::to_string(C(6)) + "|iCd3=" +
+  s = d.ApplyReply(Reply(Cards3(C(A), C(K), C(5)) + "|iCd2=" + std::to_string(C(6)) + "|iCd3=" +
                              std::to_string(C(3)) + "|iCd4=" + std::to_string(C(4))));
   EXPECT_TRUE(s.settle);
   EXPECT_EQ(d.dealer, (Cards{C(5), C(6), C(3), C(4)}));
@@ -109,7 +109,7 @@ TEST(OmbrelRound, BadRepliesAreRefused) {
   for (const char* reply : deals) {
     Round r;
     r.StartDeal(10);
-    StepResult s = r.ApplyReply(ReplyText(reply));
+    StepResult s = r.ApplyReply(Reply(reply));
     EXPECT_TRUE(s.bad) << reply;
     EXPECT_FALSE(s.settle) << reply;
     EXPECT_FALSE(r.Running());
@@ -119,38 +119,58 @@ TEST(OmbrelRound, BadRepliesAreRefused) {
   for (const auto& p : plays) {
     Round r = Dealt(good);
     ASSERT_TRUE(r.StartPlay(p.button));
-    EXPECT_TRUE(r.ApplyReply(ReplyText(p.reply)).bad) << p.reply;
+    EXPECT_TRUE(r.ApplyReply(Reply(p.reply)).bad) << p.reply;
   }
   // A dealer's hand longer than any real one is refused too.
   std::string many = "iCd1=1";
   for (int i = 2; i <= 14; ++i) many += "|iCd" + std::to_string(i) + "=1";
   Round r = Dealt(good);
   r.StartPlay(ID_STAY);
-  EXPECT_TRUE(r.ApplyReply(ReplyText(many)).bad);
+  EXPECT_TRUE(r.ApplyReply(Reply(many)).bad);
+}
+
+// The return that ends a real-money round is range-checked before the money arithmetic: up to
+// three times the stakes it is paid, above that the reply is bad (the free rounds pay locally).
+TEST(OmbrelRound, AReturnNoRoundCanPayIsABadReply) {
+  const std::string natural = Cards3(C(A), C(K), C(9)) + "|iCd2=" + std::to_string(C(8)) + "|sDbalance=";
+  struct {
+    int bet;
+    const char* balance;
+    bool bad;
+  } cases[] = {{10, "25", false}, {10, "30", false}, {10, "30.01", true}, {10, "999999999", true},
+               {10, "abc", false},  // unreadable: pays nothing, as before
+               {-10, "999999999", false}};
+  for (const auto& c : cases) {
+    Round r;
+    ASSERT_TRUE(r.StartDeal(c.bet));
+    StepResult s = r.ApplyReply(Reply(natural + c.balance));
+    EXPECT_EQ(s.bad, c.bad) << c.bet << " " << c.balance;
+    EXPECT_EQ(s.settle, !c.bad) << c.balance;
+  }
 }
 
 TEST(OmbrelRound, PlaySteps) {
   // Hit, then the server ends the round on the stay.
   Round r = Dealt(Cards3(C(5), C(6), C(10)));
   ASSERT_TRUE(r.StartPlay(ID_HIT));
-  StepResult s = r.ApplyReply(ReplyText("iCp1=" + std::to_string(C(3))));
+  StepResult s = r.ApplyReply(Reply("iCp1=" + std::to_string(C(3))));
   EXPECT_EQ(r.enabled, kHit | kStay);
   ASSERT_TRUE(r.StartPlay(ID_STAY));
-  s = r.ApplyReply(ReplyText("iCd1=7|iCd2=2|sDbalance=20"));
+  s = r.ApplyReply(Reply("iCd1=7|iCd2=2|sDbalance=20"));
   EXPECT_TRUE(s.settle);
   EXPECT_EQ(r.dealer, (Cards{C(10), 7, 2}));
 
   // A single hand bust on a hit settles at once, dealer unseen.
   r = Dealt(Cards3(C(10), C(6), C(10)));
   r.StartPlay(ID_HIT);
-  s = r.ApplyReply(ReplyText("iCp1=" + std::to_string(C(K)) + "|sDbalance=0"));
+  s = r.ApplyReply(Reply("iCp1=" + std::to_string(C(K)) + "|sDbalance=0"));
   EXPECT_TRUE(s.settle);
 
   // Double always ends the round and stakes the bet again.
   r = Dealt(Cards3(C(5), C(6), C(10)));
   r.StartPlay(ID_DOUBLE);
   EXPECT_EQ(r.Query("c"), "black&sConn=c&iStage=double");
-  s = r.ApplyReply(ReplyText("iCp1=" + std::to_string(C(9)) + "|iCd1=8|sDbalance=40"));
+  s = r.ApplyReply(Reply("iCp1=" + std::to_string(C(9)) + "|iCd1=8|sDbalance=40"));
   EXPECT_TRUE(s.settle);
   EXPECT_EQ(r.stakes.Total(1), 20);
 
@@ -158,14 +178,14 @@ TEST(OmbrelRound, PlaySteps) {
   r = Dealt(Cards3(C(8), C(8, 1), C(A)), 15);
   r.StartPlay(ID_INSURANCE);
   EXPECT_EQ(r.Query("c"), "black&sConn=c&iStage=insure");
-  s = r.ApplyReply(ReplyText(""));
+  s = r.ApplyReply(Reply(""));
   EXPECT_EQ(r.stakes.insurance, 7);
   EXPECT_EQ(r.enabled, kHit | kStay | kSplit);
 
   // A hit to exactly 21 without the dealer's cards still leaves a button to press.
   r = Dealt(Cards3(C(5), C(6), C(10)));
   r.StartPlay(ID_HIT);
-  r.ApplyReply(ReplyText("iCp1=" + std::to_string(C(K))));
+  r.ApplyReply(Reply("iCp1=" + std::to_string(C(K))));
   EXPECT_EQ(r.enabled, unsigned(kStay));
 }
 
@@ -191,7 +211,7 @@ TEST(OmbrelRound, TheStepUnderWayCannotBeReplaced) {
   for (int id : {ID_STAY, ID_DOUBLE, ID_HIT, 1039, 1040, 1042}) EXPECT_FALSE(r.StartPlay(id));
   EXPECT_FALSE(r.StartDeal(10));
   EXPECT_EQ(r.stage, Stage::Hit);
-  StepResult s = r.ApplyReply(ReplyText("iCp1=" + std::to_string(C(2))));
+  StepResult s = r.ApplyReply(Reply("iCp1=" + std::to_string(C(2))));
   EXPECT_FALSE(s.bad);
   EXPECT_EQ(r.player.hands[0], (Cards{C(5), C(6), C(2)}));
 }

@@ -18,6 +18,7 @@ inline auto ServerLogin(CClientNetwork* net, int* counter = nullptr) {
     if (!net->GetVariable("iOk", &ok) || ok != 1 || !net->GetVariable("sConn", &conn)) return 0;
     net->GetVariable("iAmount", &dollars);
     net->GetVariable("iCents", &cents);
+    if (dollars < 0 || dollars > casino::framework::kMaxReplyCents / 100 || cents < 0 || cents > 99) return 0;
     net->SetConnID(&conn);
     *balanceCents = dollars * 100 + cents;
     *user = "ann";

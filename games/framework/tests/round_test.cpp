@@ -50,12 +50,6 @@ class FakeNetwork : public RoundNetwork {
     reply = a.reply;
     return a.replied;
   }
-  std::optional<int> ReadInt(const std::string& reply, const char* name) override {
-    std::string key = std::string(name) + "=";
-    auto at = reply.find(key);
-    if (at == std::string::npos) return std::nullopt;
-    return std::stoi(reply.substr(at + key.size()));
-  }
   void UpdateConnectionTime() override { ++connectionUpdates; }
   void Cancel(DWORD) override {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -125,10 +119,16 @@ TEST(FwRoundStep, ResultCodeForEachReply) {
     int status;
     size_t queries;
   } cases[] = {
-      {"good", {{true, "iOk=1&iCard=4"}}, false, {}, kResultGood, 1},
+      {"good", {{true, "iOk=1|iCard=4"}}, false, {}, kResultGood, 1},
       {"other non-zero iOk", {{true, "iOk=2"}}, false, {}, kResultGood, 1},
-      {"refused", {{true, "iOk=0&sMsg=no"}}, false, {}, kResultRefused, 1},
+      {"refused", {{true, "iOk=0|sMsg=no"}}, false, {}, kResultRefused, 1},
       {"no iOk", {{true, "sMsg=odd"}}, false, {}, kResultNoReply, 1},
+      // As the network client reads them: an empty value is 0, a run of digits and "-" its
+      // C conversion, anything else before the "|" no value at all.
+      {"empty iOk", {{true, "iOk=|sMsg=no"}}, false, {}, kResultRefused, 1},
+      {"iOk 1-2", {{true, "iOk=1-2"}}, false, {}, kResultGood, 1},
+      {"iOk 1x", {{true, "iOk=1x|sMsg=odd"}}, false, {}, kResultNoReply, 1},
+      {"iOk in a value", {{true, "sMsg=iOk=1"}}, false, {}, kResultNoReply, 1},
       {"no reply, no question", {{false, ""}}, false, {}, kResultNoReply, 1},
       {"no reply, retry then good", {{false, ""}, {true, "iOk=1"}}, true, {true}, kResultGood, 2},
       {"no reply, given up", {{false, ""}, {false, ""}}, true, {true, false}, kResultNoReply, 2},
@@ -165,9 +165,29 @@ TEST(FwRoundStep, FreeRoundSendsNothingAndGameJudgeMayRefuse) {
   EXPECT_TRUE(net->queries.empty());
   ASSERT_EQ(posts.Count(), 1u);
   EXPECT_EQ(posts.results[0].first, kResultFree);
+  EXPECT_EQ(posts.results[0].second, 0);
+
+  // A free round's local outcome is worked out on the round's thread and travels in the post.
+  Posts local;
+  auto dealt = MakeStep(net, local);
+  dealt->freeRound = true;
+  DWORD dealtOn = 0;
+  dealt->freeOutcome = [&dealtOn] {
+    dealtOn = GetCurrentThreadId();
+    return LPARAM(-17);
+  };
+  RoundWorker worker;
+  ASSERT_TRUE(worker.Start(dealt));
+  ASSERT_TRUE(local.WaitFor(1));
+  worker.Finished();
+  EXPECT_EQ(local.results[0].first, kResultFree);
+  EXPECT_EQ(local.results[0].second, -17);
+  EXPECT_NE(dealtOn, 0u);
+  EXPECT_NE(dealtOn, GetCurrentThreadId());
+  EXPECT_TRUE(net->queries.empty());
 
   Posts judged;
-  net->answers.push_back({true, "iOk=1&iCard=99"});
+  net->answers.push_back({true, "iOk=1|iCard=99"});
   auto checked = MakeStep(net, judged);
   checked->judge = [](const std::string& reply, LPARAM* lParam) {
     *lParam = 7;
@@ -177,7 +197,7 @@ TEST(FwRoundStep, FreeRoundSendsNothingAndGameJudgeMayRefuse) {
   ASSERT_EQ(judged.Count(), 1u);
   EXPECT_EQ(judged.results[0].first, kResultUnusable);
   EXPECT_EQ(judged.results[0].second, 7);
-  EXPECT_EQ(checked->reply, "iOk=1&iCard=99");  // the step's own copy for the UI
+  EXPECT_EQ(checked->reply, "iOk=1|iCard=99");  // the step's own copy for the UI
 }
 
 TEST(FwRoundWorker, JudgedOnlyAfterTheAnimation) {
@@ -278,4 +298,28 @@ TEST(FwRoundWorker, AThreadPastItsTimeIsLeftWithItsOwnState) {
   EXPECT_EQ(platform::base::RunningThreadCount(), before);
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(posts.Count(), 0u);
+}
+
+#include <climits>
+
+#include "games/framework/ReplyReader.h"
+
+// Replies are read as the network client reads them, for the round logic and its tests alike.
+TEST(FwReplyReader, ReadsAsTheNetworkClient) {
+  struct {
+    const char* reply;
+    std::optional<int> value;
+  } ints[] = {
+      {"iOk=1", 1},          {"iOk=", 0},           {"iOk=1-2", 1},       {"iOk=-", 0},
+      {"iOk=1x", std::nullopt}, {"iOk= 1", std::nullopt}, {"xiOk=1", std::nullopt}, {"sMsg=iOk=1", std::nullopt},
+      {"a=1|iOk=-3|b=2", -3}, {"iOk=99999999999", INT_MAX}, {"", std::nullopt},
+  };
+  for (const auto& c : ints) EXPECT_EQ(ReplyReader(c.reply).Int("iOk"), c.value) << c.reply;
+  EXPECT_EQ(ReplyReader("sMsg=two\nlines|iOk=1").Text("sMsg"), "two\r\nlines");
+  EXPECT_EQ(ReplyReader("sMsg=|iOk=1").Text("sMsg"), "");
+  EXPECT_EQ(ReplyReader("iOk=1").Text("sMsg"), std::nullopt);
+  // A number arithmetic will use is read within its range: outside it the reply is bad.
+  EXPECT_EQ(ReplyReader("iAmount=300").IntIn("iAmount", 0, 1000), 300);
+  EXPECT_EQ(ReplyReader("iAmount=30000000").IntIn("iAmount", 0, 1000), std::nullopt);
+  EXPECT_EQ(ReplyReader("iAmount=-1").IntIn("iAmount", 0, 1000), std::nullopt);
 }

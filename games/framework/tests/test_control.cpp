@@ -9,6 +9,7 @@
 #include "games/blackjack/OmbrelTable.h"
 #include "games/framework/GameCtrl.h"
 #include "games/framework/GameModule.h"
+#include "games/framework/ReplyReader.h"
 #include "platform/base/Thread.h"
 #include "platform/controls/Controls.h"
 #include "platform/res/Resources.h"
@@ -111,13 +112,6 @@ class CFrameTestCtrl : public CGameCtrl {
     if (::IsWindow(self)) step->animationDone = 1;
   }
 
-  int ReplyInt(RoundStep* step, const char* name, int fallback) {
-    if (!step || !g_pNetwork) return fallback;
-    CString reply(step->reply.c_str());
-    int value = fallback;
-    return g_pNetwork->GetVariable(CString(name), &value, &reply) ? value : fallback;
-  }
-
   void Settle(int status, RoundStep* step) {
     const int stake = m_Field.GetTotalBet();
     m_Field.ClearBets();  // the stake leaves the spot
@@ -128,7 +122,9 @@ class CFrameTestCtrl : public CGameCtrl {
       ShowLine(lastWin_ ? CString(("Free chips won: " + std::to_string(lastWin_)).c_str()) : CString("No win"),
                kRed);
     } else if (status == kResultGood) {
-      const int win = ReplyInt(step, "iWin", 0), balance = ReplyInt(step, "iBalance", -1);
+      const ReplyReader reply(step ? step->reply : std::string());
+      const int win = reply.IntIn("iWin", 0, kMaxReplyCents).value_or(0);
+      const int balance = reply.IntIn("iBalance", 0, kMaxReplyCents).value_or(-1);
       lastWin_ = win / 100;
       if (balance >= 0) ShowBalance(balance);
       if (lastWin_) m_Chips.AddChips(lastWin_);
@@ -143,11 +139,10 @@ class CFrameTestCtrl : public CGameCtrl {
       // Refused: the server took nothing, the stake comes back. No reply: what the server
       // booked is unknown, so the player logs in again and the rack is the balance.
       if (status == kResultRefused) m_Chips.AddChips(stake);
-      CString message, reply(step ? step->reply.c_str() : "");
-      if (!g_pNetwork || !g_pNetwork->GetVariable(CString("sMsg"), &message, &reply) || message.IsEmpty())
-        message = Text(10025).c_str();
+      std::string message = ReplyReader(step ? step->reply : std::string()).Text("sMsg").value_or("");
+      if (message.empty()) message = Text(kTextBadReply);
       ++boxes_;
-      ShowMessage(message, CString(Text(10016).c_str()), MB_ICONEXCLAMATION);
+      ShowMessage(CString(message.c_str()), CString(Text(kTextErrorCaption).c_str()), MB_ICONEXCLAMATION);
       if (status != kResultRefused) DoLogin(1, 0);
     }
     ++rounds_;
