@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "games/framework/GameModule.h"
 #include "platform/res/Resources.h"
 #include "services/ClientMessage.h"
 #include "services/ClientMultimedia.h"
@@ -14,9 +13,6 @@ using namespace casino::framework;
 using namespace casino::blackjack;
 
 namespace {
-
-// The module object binds the common pack and the blackjack pack, this one in front.
-CGameModule theApp;
 
 constexpr COLORREF kYellow = RGB(255, 255, 0), kRed = RGB(255, 0, 0);
 
@@ -442,57 +438,9 @@ void COmbrelCtrl::SettleRound() {
 
 LRESULT COmbrelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: {
-      LRESULT r = CGameCtrl::WindowProc(message, wParam, lParam);
-      if (r != -1) OnCreateTable();
-      return r;
-    }
     case WM_BET_CHANGED:
       OnBetChanged(wParam, lParam);
       return 0;
-    case kOmbrelAskDialogs:
-      m_dialogs = *reinterpret_cast<const AccountDialogs*>(lParam);
-      return 1;
-    case kOmbrelAskBet: {
-      const int amount = int(wParam) * (lParam ? -1 : 1);
-      if (m_Chips.GetValue(lParam ? 2 : 1) < int(wParam)) return 0;
-      std::unique_ptr<CImageList> image(CChipsWnd::MakeChipImage(int(wParam)));
-      if (!m_Field.PlaceBet(0, image.get(), amount)) return 0;
-      m_Chips.TakeChips(amount);
-      return 1;
-    }
-    case kOmbrelAskState: {
-      auto* s = reinterpret_cast<OmbrelState*>(lParam);
-      s->enabled = 0;
-      for (const GameButtonDef& d : kOmbrelButtons)
-        if (CDibBitmapButton* b = GameButton(d.id); b && b->IsWindowEnabled()) s->enabled |= ButtonOf(d.id);
-      auto on = [this](int id) {
-        CDibBitmapButton* b = ToolbarButton(id);
-        return b && b->IsWindowEnabled();
-      };
-      s->buyEnabled = on(ID_TOOLBAR_BUY);
-      s->exitEnabled = on(ID_TOOLBAR_EXIT);
-      s->cashoutEnabled = on(ID_TOOLBAR_CASHOUT);
-      s->player = m_Game.player;
-      s->dealer = m_Game.dealer;
-      s->fieldTotal = m_Field.GetTotalBet();
-      m_Chips.GetChipCounts(&s->chips.ones, &s->chips.fives, &s->chips.tens, &s->chips.free);
-      s->playMode = m_Chips.GetPlayMode();
-      s->stepRunning = m_round.Running();
-      s->rounds = m_nRounds;
-      s->lastPayout = m_nLastPayout;
-      s->lastStaked = m_nLastStaked;
-      s->refills = m_nRefills;
-      s->lastText = m_nLastText;
-      s->moneyCents = m_nCentsAccount;
-      s->freeCents = m_nFreeCents;
-      s->moneyText = m_Money.AmountText();
-      s->errors = m_nErrors;
-      s->shoeFrame = m_ShoeAnim.FrameCount() ? m_ShoeAnim.CurrentFrame() : -1;
-      s->shuffleFrames = m_ShuffleAnim.FrameCount();
-      s->shuffleShown = m_ShuffleAnim.m_hWnd && m_ShuffleAnim.IsWindowVisible();
-      return 1;
-    }
     default:
       break;
   }
@@ -507,5 +455,3 @@ bool COmbrelCtrl::OnGameKey(UINT key) {
   }
   return CGameCtrl::OnGameKey(key);
 }
-
-CASINO_CONTROL_CLASS(COmbrelCtrl, kOmbrelProgId, "{4B1E9C20-7A3D-4E58-9F61-2C8D0A7B5E14}", "Ombrel Control");

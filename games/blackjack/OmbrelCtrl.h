@@ -14,33 +14,6 @@
 
 inline constexpr char kOmbrelProgId[] = "Ombrel.OmbrelCtrlZelq.1";
 
-// What a test may ask the control (same process only).
-constexpr UINT kOmbrelAskState = WM_USER + 201;  // lParam: an OmbrelState to fill
-constexpr UINT kOmbrelAskBet = WM_USER + 202;    // wParam: the amount from the rack, lParam 1 free chips
-constexpr UINT kOmbrelAskDialogs = WM_USER + 203;  // lParam: an AccountDialogs to copy
-
-struct OmbrelState {
-  unsigned enabled = 0;  // the game buttons enabled (casino::blackjack::Button bits)
-  bool buyEnabled = false, exitEnabled = false, cashoutEnabled = false;
-  casino::blackjack::Hands player;
-  casino::blackjack::Cards dealer;
-  int fieldTotal = 0;
-  casino::framework::ChipCounts chips;
-  int playMode = 0;
-  bool stepRunning = false;
-  int rounds = 0;        // rounds settled
-  int lastPayout = 0;
-  int lastStaked = 0;     // every stake of that round
-  int refills = 0;        // times the free stack was filled again
-  unsigned lastText = 0;  // the last text shown on the message line
-  int moneyCents = 0, freeCents = 0;
-  std::string moneyText;  // what the money display's digits show
-  int errors = 0;         // error replies met
-  int shoeFrame = -1;     // the shoe animation's frame; -1 no shoe picture
-  int shuffleFrames = 0;  // frames in the shuffle animation's picture
-  bool shuffleShown = false;
-};
-
 class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
  public:
   COmbrelCtrl();
@@ -58,7 +31,6 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   int OnCreateTable() override;
   bool OnGameKey(UINT key) override;
 
- private:
   void OnBetChanged(WPARAM wParam, LPARAM lParam);
   void OnGameButton(int id);
   void StartStep();
@@ -77,6 +49,7 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   void PlayShuffleSound() override;
   void StopShuffleSound() override;
 
+  // What the table holds; the tests' probe reads it.
   casino::blackjack::Round m_Game;
   std::shared_ptr<casino::framework::RoundStep> m_pStep;
   std::unique_ptr<CShoe> m_pShoe;
@@ -86,12 +59,10 @@ class COmbrelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   CClientAnim m_ShuffleAnim;
   CClientAnim m_ShoeAnim;
   CClientAnim m_ThirdAnim;
-  int m_nFreeCents = 0;
-  int m_nRounds = 0;
-  int m_nLastPayout = 0;
-  int m_nLastStaked = 0;
-  int m_nRefills = 0;
-  unsigned m_nLastText = 0;
-  int m_nErrors = 0;
+  int m_nFreeCents = 0;       // the free cents account
+  unsigned m_nLastText = 0;   // the text last put on the message line
   std::string m_strLastReply;  // the reply of the step that ended the round
+  // The table's record: rounds settled, the last one's payout and stakes, free stacks filled
+  // again, error replies met.
+  int m_nRounds = 0, m_nLastPayout = 0, m_nLastStaked = 0, m_nRefills = 0, m_nErrors = 0;
 };

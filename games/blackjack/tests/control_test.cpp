@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "games/blackjack/OmbrelCtrl.h"
+#include "games/blackjack/tests/OmbrelProbe.h"
+#include "games/framework/testing/TestKit.h"
 #include "outside/identity/CIDObj.h"
 #include "platform/base/Module.h"
 #include "platform/com/Control.h"
@@ -27,76 +29,26 @@ using namespace casino::blackjack;
 
 namespace {
 
-class Frame : public CWnd {
- public:
-  int closeRequests = 0;
-  std::function<void()> onTimer;  // runs inside the table's own waits too
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_TIMER && onTimer) {
-      onTimer();
-      return 0;
-    }
-    if (message == WM_FLOOR_GAMECLOSED) {
-      ++closeRequests;
-      return 0;
-    }
-    if (message == WM_ENTERIDLE && wParam == MSGF_MESSAGEBOX) {
-      ::PostMessage(reinterpret_cast<HWND>(lParam), WM_CLOSE, 0, 0);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-template <class F>
-bool PumpUntil(F done, int milliseconds = 60000) {
-  DWORD start = timeGetTime();
-  MSG msg;
-  while (!done()) {
-    if (timeGetTime() - start > DWORD(milliseconds)) return false;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    Sleep(5);
-  }
-  return true;
-}
+using fwtest::PumpUntil;
 
 class OmbrelTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* dir = std::getenv("CASINO_DIR");
-    ASSERT_NE(dir, nullptr);
-    ASSERT_EQ(::chdir(dir), 0);  // the pictures are found from the installation folder
-    platform::registry::UseStore(platform::registry::NewMemoryStore());
-    identity = std::make_unique<CCIDObj>();
-    SetGlobalClasses(nullptr, nullptr, nullptr, identity.get(), nullptr);
-    network = std::make_unique<CClientNetwork>();
-    settings = std::make_unique<CClientSettings>("SOFTWARE\\T\\T");
-    multimedia = std::make_unique<CClientMultimedia>();
-    SetGlobalClasses(network.get(), multimedia.get(), settings.get(), identity.get(), nullptr);
-    auto* module = platform::base::OpenModule((fs::path(dir) / "Ombrel.ocx").string());
-    ASSERT_NE(module, nullptr);
-    auto reg = platform::base::ModuleFunction<HRESULT (*)()>(module, "DllRegisterServer");
-    ASSERT_TRUE(reg);
-    ASSERT_EQ(reg(), S_OK);
-    block.dwMagic = kGameStartMagic;
-    block.cbSize = sizeof block;
-    block.pApp = &app;
-    block.pMultimedia = multimedia.get();
-    block.pNetwork = network.get();
-    block.pSettings = settings.get();
-    block.pCCIDObj = identity.get();
-    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Floor", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    ASSERT_EQ(::chdir(OMBREL_INSTALL), 0);  // the pictures are found from the installation folder
+    process = std::make_unique<fwtest::ClientProcess>();
+    ASSERT_TRUE(fwtest::OpenControlModule(OMBREL_PROBE));
+    ASSERT_TRUE(frame.CreateHost());
     ASSERT_TRUE(platform::com::CreateControl(site, kOmbrelProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600}, &frame, 1));
   }
   void TearDown() override {
     if (site.m_hWnd) site.DestroyWindow();
     if (frame.m_hWnd) frame.DestroyWindow();
-    SetGlobalClasses(nullptr, nullptr, nullptr, nullptr, nullptr);
+    process.reset();
   }
 
   OmbrelState State() {
     OmbrelState s;
-    site.SendMessage(kOmbrelAskState, 0, LPARAM(&s));
+    site.SendMessage(fwtest::kProbeGame, 0, LPARAM(&s));
     return s;
   }
   void Press(int id) { site.SendMessage(WM_COMMAND, MAKEWPARAM(id, DBN_CLICK), 0); }
@@ -108,13 +60,8 @@ class OmbrelTable : public ::testing::Test {
     EXPECT_TRUE(platform::screen::WriteScreenshot(std::string(OMBREL_SHOTS) + "/" + name));
   }
 
-  CWinApp app{"Halvane"};
-  std::unique_ptr<CCIDObj> identity;
-  std::unique_ptr<CClientNetwork> network;
-  std::unique_ptr<CClientSettings> settings;
-  std::unique_ptr<CClientMultimedia> multimedia;
-  GameStartBlock block;
-  Frame frame;
+  std::unique_ptr<fwtest::ClientProcess> process;
+  fwtest::TableHost frame;
   CWnd site;
 };
 
@@ -170,13 +117,15 @@ const RECT kDealerTotal{273, 34, 527, 48}, kPlayerTotal{273, 320, 527, 334};
 
 }  // namespace
 
+
+
 TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
   AccountDialogs d;
   d.establish = [] { return 2; };  // not connected: free chips only
   d.message = [](const CString&, const CString&, UINT flags) { return (flags & MB_YESNO) ? IDYES : IDOK; };
-  site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
-  block.bEstablished = 0;
-  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+  process->block.bEstablished = 0;
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
   OmbrelState s = State();
   ASSERT_GT(s.chips.free, 4);
   EXPECT_EQ(s.enabled, 0u);
@@ -214,7 +163,7 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
       site.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
       ASSERT_TRUE(PumpUntil([&] { return State().fieldTotal == -lastBet; }, 5000));
     } else {
-      ASSERT_EQ(site.SendMessage(kOmbrelAskBet, WPARAM(std::min(4, freeBefore)), 1), 1);
+      ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, WPARAM(std::min(4, freeBefore)), 1), 1);
     }
     lastBet = std::min(4, freeBefore);
     ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
@@ -268,11 +217,11 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
 TEST_F(OmbrelTable, BetBelowTheMinimumKeepsDealDisabled) {
   AccountDialogs d;
   d.establish = [] { return 2; };
-  site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
-  block.bEstablished = 0;
-  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+  process->block.bEstablished = 0;
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
   // Free chips are never below the minimum; Deal comes on at once.
-  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 1, 1), 1);
+  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 1, 1), 1);
   ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }, 5000));
   // A press of a play button outside a round does nothing.
   Press(ID_HIT);
@@ -285,9 +234,9 @@ TEST_F(OmbrelTable, BetBelowTheMinimumKeepsDealDisabled) {
 TEST_F(OmbrelTable, APartOfTheTablePaintedAgainIsThePicturesSamePart) {
   AccountDialogs d;
   d.establish = [] { return 2; };
-  site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
-  block.bEstablished = 0;
-  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+  process->block.bEstablished = 0;
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
   ASSERT_FALSE(State().shuffleShown);
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
@@ -305,10 +254,10 @@ TEST_F(OmbrelTable, APartOfTheTablePaintedAgainIsThePicturesSamePart) {
 TEST_F(OmbrelTable, FaceDownCardsShowNoTotalAndASettledRoundLeavesTheTableClear) {
   AccountDialogs d;
   d.establish = [] { return 2; };
-  site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
-  block.bEstablished = 0;
-  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
-  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 4, 1), 1);
+  site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+  process->block.bEstablished = 0;
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
+  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 4, 1), 1);
   ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }, 5000));
   Press(ID_DEAL);
   // The deal's answer is not taken yet: four backs on the table.

@@ -10,6 +10,8 @@
 #include <tuple>
 
 #include "games/blackjack/OmbrelCtrl.h"
+#include "games/blackjack/tests/OmbrelProbe.h"
+#include "games/framework/testing/TestKit.h"
 #include "outside/identity/CIDObj.h"
 #include "outside/server/src/Faults.h"
 #include "outside/server/src/Server.h"
@@ -35,33 +37,7 @@ namespace {
 
 const char* const kRoot = "SOFTWARE\\Lantern Gaming Ltd\\Silver Lantern Casino";
 
-class Frame : public CWnd {
- public:
-  int closeRequests = 0;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_FLOOR_GAMECLOSED) {
-      ++closeRequests;
-      return 0;
-    }
-    if (message == WM_ENTERIDLE && wParam == MSGF_MESSAGEBOX) {
-      ::PostMessage(reinterpret_cast<HWND>(lParam), WM_CLOSE, 0, 0);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-template <class F>
-bool PumpUntil(F done, int milliseconds = 60000) {
-  DWORD start = timeGetTime();
-  MSG msg;
-  while (!done()) {
-    if (timeGetTime() - start > DWORD(milliseconds)) return false;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    Sleep(5);
-  }
-  return true;
-}
+using fwtest::PumpUntil;
 
 class OmbrelServer : public ::testing::Test {
  protected:
@@ -70,64 +46,32 @@ class OmbrelServer : public ::testing::Test {
   virtual long StallTimeoutMs() const { return 0; }  // 0: the net layer's own
   void SetUp() override {
     if (long ms = StallTimeoutMs()) setenv("CASINO_NET_STALL_TIMEOUT_MS", std::to_string(ms).c_str(), 1);
-    const char* install = std::getenv("CASINO_DIR");
-    ASSERT_NE(install, nullptr);
-    ASSERT_EQ(::chdir(install), 0);
-    char t[] = "/tmp/ombrel-server-XXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    dir = t;
-    ServerOptions o;
-    o.db = dir + "/ledger.db";
-    o.identity = std::string(install) + "/identity.dat";
+    ASSERT_EQ(::chdir(OMBREL_INSTALL), 0);  // the pictures are found from the installation folder
+    fwtest::GameServer::Options o;
+    o.identity = std::string(OMBREL_INSTALL) + "/identity.dat";
+    o.faults = FaultSpecs();
     o.testShoe = TestShoe();
-    std::string error;
-    for (const std::string& spec : FaultSpecs()) {
-      casino::server::Fault f;
-      ASSERT_TRUE(casino::server::ParseFault(spec, f, error)) << error;
-      o.faults.push_back(f);
-    }
-    ASSERT_TRUE(server.Start(o, error)) << error;
-    setenv("CASINO_SERVER_URL", server.Base().c_str(), 1);
-
-    platform::registry::UseStore(platform::registry::NewMemoryStore());
-    identity = std::make_unique<CCIDObj>();
-    ASSERT_TRUE(identity->IsLoaded());
-    SetGlobalClasses(nullptr, nullptr, nullptr, identity.get(), nullptr);
-    settings = std::make_unique<CClientSettings>(kRoot);
-    network = std::make_unique<CClientNetwork>();
-    multimedia = std::make_unique<CClientMultimedia>();
-    SetGlobalClasses(network.get(), multimedia.get(), settings.get(), identity.get(), nullptr);
+    o.testGame = false;
+    ASSERT_EQ(game.Start(o), "");
+    process = std::make_unique<fwtest::ClientProcess>(kRoot);
+    ASSERT_TRUE(process->identity->IsLoaded());
+    network = process->network.get();
     std::string hand = server.Base() + "/hand";
-    tavrin::Substitute(hand, identity->GetCryptMap(0));
-    settings->SetSetting("Misc", "HAND", hand.c_str(), 1);
+    tavrin::Substitute(hand, process->identity->GetCryptMap(0));
+    process->settings->SetSetting("Misc", "HAND", hand.c_str(), 1);
     ASSERT_EQ(network->EstablishConnection(), 0);
     network->SaveResponse();
-    ASSERT_EQ(network->DoQuery("newuser&sUsername=ann&cPwd=secret1&sEmail=ann@example.org", 0), 1);
-    casino::server::Account a;
-    ASSERT_TRUE(server.ledger().Find("ann", &a));
-    account = a.id;
-    server.ledger().Transfer(casino::server::Ledger::kBank, account, 20000, "buy", "");
+    account = game.CreatePlayer("ann", "secret1", 20000);
+    ASSERT_NE(account, 0);
 
-    auto* module = platform::base::OpenModule((fs::path(install) / "Ombrel.ocx").string());
-    ASSERT_NE(module, nullptr);
-    auto reg = platform::base::ModuleFunction<HRESULT (*)()>(module, "DllRegisterServer");
-    ASSERT_TRUE(reg);
-    ASSERT_EQ(reg(), S_OK);
-    block.dwMagic = kGameStartMagic;
-    block.cbSize = sizeof block;
-    block.pApp = &app;
-    block.pMultimedia = multimedia.get();
-    block.pNetwork = network.get();
-    block.pSettings = settings.get();
-    block.pCCIDObj = identity.get();
-    block.bEstablished = 1;
-    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Floor", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    ASSERT_TRUE(fwtest::OpenControlModule(OMBREL_PROBE));
+    process->block.bEstablished = 1;
+    ASSERT_TRUE(frame.CreateHost());
     ASSERT_TRUE(platform::com::CreateControl(site, kOmbrelProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600}, &frame, 1));
 
     AccountDialogs d;
-    CClientNetwork* net = network.get();
-    d.login = fwtest::ServerLogin(net, &logins);
-    d.establish = [net] {
+    d.login = fwtest::ServerLogin(network, &logins);
+    d.establish = [net = network] {
       if (net->EstablishConnection() != 0) return 2;
       net->SaveResponse();
       return 1;
@@ -136,21 +80,17 @@ class OmbrelServer : public ::testing::Test {
       if (flags & MB_ICONINFORMATION) ++informs;
       return (flags & MB_YESNO) ? IDYES : IDOK;
     };
-    site.SendMessage(kOmbrelAskDialogs, 0, LPARAM(&d));
+    site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
   }
   void TearDown() override {
     if (site.m_hWnd) site.DestroyWindow();
     if (frame.m_hWnd) frame.DestroyWindow();
-    SetGlobalClasses(nullptr, nullptr, nullptr, nullptr, nullptr);
-    network.reset();
-    settings.reset();
-    server.Stop();
-    if (!dir.empty()) fs::remove_all(dir);
+    process.reset();
   }
 
   OmbrelState State() {
     OmbrelState s;
-    site.SendMessage(kOmbrelAskState, 0, LPARAM(&s));
+    site.SendMessage(fwtest::kProbeGame, 0, LPARAM(&s));
     return s;
   }
   long long ServerCents() {
@@ -163,32 +103,28 @@ class OmbrelServer : public ::testing::Test {
   }
   void Press(int id) { site.SendMessage(WM_COMMAND, MAKEWPARAM(id, DBN_CLICK), 0); }
 
-  std::string dir;
   int logins = 0;  // the log-in dialog opened
   int informs = 0;  // information boxes shown
-  CasinoServer server;
+  fwtest::GameServer game;
+  CasinoServer& server = game.server();
   long long account = 0;
-  CWinApp app{"Halvane"};
-  std::unique_ptr<CCIDObj> identity;
-  std::unique_ptr<CClientNetwork> network;
-  std::unique_ptr<CClientSettings> settings;
-  std::unique_ptr<CClientMultimedia> multimedia;
-  GameStartBlock block;
-  Frame frame;
+  std::unique_ptr<fwtest::ClientProcess> process;
+  CClientNetwork* network = nullptr;
+  fwtest::TableHost frame;
   CWnd site;
 };
 
 }  // namespace
 
 TEST_F(OmbrelServer, RealRoundsKeepTheClientsMoneyEqualToTheServers) {
-  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
   OmbrelState s = State();
   ASSERT_EQ(ClientCents(s), 20000);
   ASSERT_TRUE(s.cashoutEnabled);
 
   unsigned seen = 0;
   for (int round = 0; round < 5; ++round) {
-    ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+    ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 10, 0), 1);
     ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
     Press(ID_DEAL);
     int turn = round;
@@ -272,10 +208,10 @@ class OmbrelStepFault : public OmbrelServer,
 };
 
 TEST_P(OmbrelStepFault, EndsAsTheRulesSayWithTheBooksEqual) {
-  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
   ASSERT_EQ(ClientCents(State()), 20000);
   const int loginsBefore = logins;
-  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 10, 0), 1);
   ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
   CString stale("not-a-session");
   long long serverBefore = ServerCents();
@@ -307,7 +243,7 @@ TEST_P(OmbrelStepFault, EndsAsTheRulesSayWithTheBooksEqual) {
       EXPECT_EQ(ClientCents(s), ServerCents());
       EXPECT_EQ(frame.closeRequests, 0);
       // The table is open again: a bet brings Deal back.
-      ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+      ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 10, 0), 1);
       EXPECT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }, 5000));
       break;
     case Ends::GoesOn:
@@ -339,11 +275,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, OmbrelStepFault, ::testing::Combine(::testing::V
 // The server refuses the step (its session is not the player's): the message, then the game
 // closes; the server took nothing.
 TEST_F(OmbrelServer, ARefusedDealClosesTheGame) {
-  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
   ASSERT_EQ(ClientCents(State()), 20000);
   CString stale("not-a-session");
   network->SetConnID(&stale);
-  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 10, 0), 1);
   ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
   Press(ID_DEAL);
   ASSERT_TRUE(PumpUntil([&] { return State().errors > 0; }));
@@ -369,9 +305,9 @@ class OmbrelStackedShoe : public OmbrelServer {
 };
 
 TEST_F(OmbrelStackedShoe, EveryActionThroughTheServer) {
-  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
   ASSERT_EQ(ClientCents(State()), 20000);
-  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 10, 0), 1);
   ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
   Press(ID_DEAL);
   WaitForButtons(0);
@@ -394,7 +330,7 @@ TEST_F(OmbrelStackedShoe, EveryActionThroughTheServer) {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     ::UpdateWindow(site.m_hWnd);
-    const fs::path shots = fs::path(std::getenv("CASINO_DIR")).parent_path() / "test-shots";
+    const fs::path shots = fs::path(OMBREL_INSTALL).parent_path() / "test-shots";
     fs::create_directories(shots);
     EXPECT_TRUE(platform::screen::WriteScreenshot((shots / "ombrel-real-split.png").string()));
   }
@@ -411,7 +347,7 @@ TEST_F(OmbrelStackedShoe, EveryActionThroughTheServer) {
   EXPECT_EQ(ServerCents(), 20500);
   EXPECT_EQ(ClientCents(s), ServerCents());
 
-  ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 10, 0), 1);
+  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 10, 0), 1);
   ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
   Press(ID_DEAL);
   WaitForButtons(1);
@@ -434,7 +370,7 @@ class OmbrelOddNaturals : public OmbrelServer {
 };
 
 TEST_F(OmbrelOddNaturals, TheHalfDollarsShowInTheMoneyDisplay) {
-  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&block));
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
   ASSERT_EQ(ClientCents(State()), 20000);
   EXPECT_EQ(State().moneyText, "200");
   struct Expect {
@@ -445,7 +381,7 @@ TEST_F(OmbrelOddNaturals, TheHalfDollarsShowInTheMoneyDisplay) {
   const Expect expect[] = {{22250, 50, "222.50"}, {24500, 0, "245"}};
   for (int round = 0; round < 2; ++round) {
     const int informsBefore = informs;
-    ASSERT_EQ(site.SendMessage(kOmbrelAskBet, 15, 0), 1);
+    ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 15, 0), 1);
     ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
     Press(ID_DEAL);
     ASSERT_TRUE(PumpUntil([&] { return State().rounds > round || State().errors > 0; }));

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "games/framework/GameCtrl.h"
+#include "games/framework/testing/TestKit.h"
 #include "games/framework/tests/TestControl.h"
 #include "outside/identity/CIDObj.h"
 #include "outside/server/src/Faults.h"
@@ -34,59 +35,11 @@ using namespace casino::framework;
 
 namespace {
 
-// The floor's frame: notes what the control posts it and closes message boxes as they wait.
+// The floor's frame sends the control an Esc of its own when asked.
 constexpr UINT kFrameSendsEsc = WM_USER + 50;
 
-class Frame : public CWnd {
- public:
-  int closeRequests = 0;
-  int boxes = 0;
-  HWND control = nullptr;
-  LRESULT escTaken = -1;
-  HWND destroyOnBox = nullptr;  // closes the game (this window) while a box waits instead of the box
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kFrameSendsEsc) {
-      escTaken = ::SendMessage(control, kAskKey, VK_ESCAPE, 0);
-      return 0;
-    }
-    if (message == WM_FLOOR_GAMECLOSED) {
-      ++closeRequests;
-      return 0;
-    }
-    if (message == WM_ENTERIDLE && wParam == MSGF_MESSAGEBOX) {
-      ++boxes;
-      if (HWND game = destroyOnBox) {
-        destroyOnBox = nullptr;
-        ::DestroyWindow(game);
-        return 0;
-      }
-      ::PostMessage(reinterpret_cast<HWND>(lParam), WM_CLOSE, 0, 0);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-void Pump(int milliseconds) {
-  DWORD start = timeGetTime();
-  MSG msg;
-  while (timeGetTime() - start < DWORD(milliseconds)) {
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    Sleep(5);
-  }
-}
-
-template <class F>
-bool PumpUntil(F done, int milliseconds = 20000) {
-  DWORD start = timeGetTime();
-  MSG msg;
-  while (!done()) {
-    if (timeGetTime() - start > DWORD(milliseconds)) return false;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    Sleep(5);
-  }
-  return true;
-}
+using fwtest::Pump;
+using fwtest::PumpUntil;
 
 // The process's threads, every one of them (not only the platform's).
 int ProcessThreads() {
@@ -105,29 +58,15 @@ class FwControl : public ::testing::Test {
   void SetUp() override {
     // The table's pictures are the installation's (the test control's folder has none).
     ASSERT_EQ(::chdir((fs::path(std::getenv("CASINO_DIR")) / ".." / ".." / "casino").c_str()), 0);
-    platform::registry::UseStore(platform::registry::NewMemoryStore());
-    identity = std::make_unique<CCIDObj>();
-    SetGlobalClasses(nullptr, nullptr, nullptr, identity.get(), nullptr);
-    network = std::make_unique<CClientNetwork>();
-    settings = std::make_unique<CClientSettings>("SOFTWARE\\T\\T");
-    multimedia = std::make_unique<CClientMultimedia>();
-    SetGlobalClasses(network.get(), multimedia.get(), settings.get(), identity.get(), nullptr);
-
-    auto* module = platform::base::OpenModule(fs::canonical(FRAMEWORK_TEST_CONTROL).string());
-    ASSERT_NE(module, nullptr);
-    auto reg = platform::base::ModuleFunction<HRESULT (*)()>(module, "DllRegisterServer");
-    ASSERT_TRUE(reg);
-    ASSERT_EQ(reg(), S_OK);
-
-    app.m_pszHelpFilePath = "Casino.hlp";
-    block.dwMagic = kGameStartMagic;
-    block.cbSize = sizeof block;
-    block.pApp = &app;
-    block.pMultimedia = multimedia.get();
-    block.pNetwork = network.get();
-    block.pSettings = settings.get();
-    block.pCCIDObj = identity.get();
-    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Floor", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    process = std::make_unique<fwtest::ClientProcess>();
+    network = process->network.get();
+    settings = process->settings.get();
+    ASSERT_TRUE(fwtest::OpenControlModule(FRAMEWORK_TEST_CONTROL));
+    process->app.m_pszHelpFilePath = "Casino.hlp";
+    ASSERT_TRUE(frame.CreateHost());
+    frame.onMessage = [this](UINT message, WPARAM, LPARAM) {
+      if (message == kFrameSendsEsc) escTaken = ::SendMessage(site.m_hWnd, kAskKey, VK_ESCAPE, 0);
+    };
     threadsBefore = platform::base::RunningThreadCount();
     ASSERT_TRUE(platform::com::CreateControl(site, kFrameTestProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600},
                                              &frame, 1));
@@ -138,7 +77,7 @@ class FwControl : public ::testing::Test {
     Pump(20);
     EXPECT_EQ(platform::base::RunningThreadCount(), threadsBefore);  // no thread outlives the control
     if (frame.m_hWnd) frame.DestroyWindow();
-    SetGlobalClasses(nullptr, nullptr, nullptr, nullptr, nullptr);
+    process.reset();
   }
 
   TestControlState State() {
@@ -147,7 +86,7 @@ class FwControl : public ::testing::Test {
     return s;
   }
   void SetDialogs(const AccountDialogs& d) { site.SendMessage(kAskSetDialogs, 0, LPARAM(&d)); }
-  LRESULT Start(WPARAM guard = kGameStartGuard) { return site.SendMessage(WM_GAME_START, guard, LPARAM(&block)); }
+  LRESULT Start(WPARAM guard = kGameStartGuard) { return site.SendMessage(WM_GAME_START, guard, LPARAM(&process->block)); }
   POINT ButtonAt(int id) {
     HWND b = ::GetDlgItem(site.m_hWnd, id);
     RECT r{};
@@ -158,13 +97,11 @@ class FwControl : public ::testing::Test {
     return p;
   }
 
-  CWinApp app{"Halvane"};
-  std::unique_ptr<CCIDObj> identity;
-  std::unique_ptr<CClientNetwork> network;
-  std::unique_ptr<CClientSettings> settings;
-  std::unique_ptr<CClientMultimedia> multimedia;
-  GameStartBlock block;
-  Frame frame;
+  std::unique_ptr<fwtest::ClientProcess> process;
+  CClientNetwork* network = nullptr;
+  CClientSettings* settings = nullptr;
+  fwtest::TableHost frame;
+  LRESULT escTaken = -1;
   CWnd site;
   int threadsBefore = 0;
 };
@@ -195,19 +132,19 @@ TEST_F(FwControl, TheGamePackComesBeforeTheCommonPackInTheControlsChain) {
 
 TEST_F(FwControl, RefusedStartChangesNothing) {
   EXPECT_EQ(State().enabled, FALSE);  // disabled until the floor starts the game
-  GameStartBlock stray = block;
+  GameStartBlock stray = process->block;
   stray.dwMagic = 0;
   struct {
     WPARAM guard;
     LPARAM block;
-  } cases[] = {{kGameStartGuard + 1, LPARAM(&block)}, {kGameStartGuard, 0}, {kGameStartGuard, LPARAM(&stray)}};
+  } cases[] = {{kGameStartGuard + 1, LPARAM(&process->block)}, {kGameStartGuard, 0}, {kGameStartGuard, LPARAM(&stray)}};
   for (const auto& c : cases) {
     EXPECT_EQ(site.SendMessage(WM_GAME_START, c.guard, c.block), 0);
     EXPECT_EQ(State().enabled, FALSE);
     EXPECT_EQ(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_EXIT), nullptr);
   }
   CClientNetwork other;
-  block.pNetwork = &other;  // not the process's own
+  process->block.pNetwork = &other;  // not the process's own
   Start();
   EXPECT_EQ(State().enabled, FALSE);
 }
@@ -221,10 +158,10 @@ TEST_F(FwControl, StartWithTheEstablishDialogCancelled) {
   };
   d.login = [&](int*, CString*, CString*, int*, const char*, int) { return ++loginRuns; };
   SetDialogs(d);
-  block.bEstablished = 0;
+  process->block.bEstablished = 0;
   EXPECT_EQ(Start(), 0);
   EXPECT_EQ(establishRuns, 1);
-  EXPECT_EQ(block.bEstablished, 2);
+  EXPECT_EQ(process->block.bEstablished, 2);
   EXPECT_EQ(loginRuns, 0);
   TestControlState s = State();
   EXPECT_EQ(s.enabled, TRUE);
@@ -282,10 +219,10 @@ TEST_F(FwControl, StartConnectedLogsInAndSplitsTheBalance) {
     return 1;
   };
   SetDialogs(d);
-  block.bEstablished = 1;
+  process->block.bEstablished = 1;
   Start();
   EXPECT_EQ(establishRuns, 0);  // already connected: no dialog, the limits read at once
-  EXPECT_EQ(block.bEstablished, 1);
+  EXPECT_EQ(process->block.bEstablished, 1);
   EXPECT_EQ(offered, "ann");
   EXPECT_EQ(letter, "B");
   EXPECT_EQ(reLoginSeen, 0);
@@ -333,7 +270,7 @@ TEST_F(FwControl, StartConnectedLogsInAndSplitsTheBalance) {
 }
 
 TEST_F(FwControl, FloorWithoutANameGetsTheControlClosed) {
-  app.m_pszAppName = nullptr;
+  process->app.m_pszAppName = nullptr;
   Start();
   EXPECT_EQ(frame.boxes, 1);
   Pump(50);
@@ -352,10 +289,9 @@ TEST_F(FwControl, EscAndControlEAskTheFloorToClose) {
   Pump(100);
   EXPECT_EQ(frame.closeRequests, 2);
   // A key that arrives while another key's simulated press waits is ignored.
-  frame.control = site.m_hWnd;
   ::PostMessage(frame.m_hWnd, kFrameSendsEsc, 0, 0);
   EXPECT_EQ(site.SendMessage(kAskKey, 'S', 1), 1);  // Settings: a 300 ms press and a 100 ms wait
-  EXPECT_EQ(frame.escTaken, 0);
+  EXPECT_EQ(escTaken, 0);
   Pump(50);
   EXPECT_EQ(frame.closeRequests, 2);
   // With Exit disabled, Esc does nothing.
@@ -414,59 +350,28 @@ class FwControlServer : public FwControl {
   virtual std::vector<std::string> Faults() const { return {}; }
   void SetUp() override {
     // The identity reads the server's address when it is made: the server comes first.
-    char t[] = "/tmp/framework-control-XXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    dir = t;
-    casino::server::ServerOptions o;
-    o.db = dir + "/ledger.db";
+    fwtest::GameServer::Options o;
     o.identity = (fs::path(std::getenv("CASINO_DIR")) / ".." / ".." / "casino" / "identity.dat").string();
-    o.testGame = true;
-    std::string error;
-    for (const std::string& spec : Faults()) {
-      casino::server::Fault f;
-      ASSERT_TRUE(casino::server::ParseFault(spec, f, error)) << error;
-      o.faults.push_back(f);
-    }
-    ASSERT_TRUE(server.Start(o, error)) << error;
-    setenv("CASINO_SERVER_URL", server.Base().c_str(), 1);
+    o.faults = Faults();
+    ASSERT_EQ(game.Start(o), "");
     FwControl::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_EQ(network->EstablishConnection(), 0);
     network->SaveResponse();
-    ASSERT_EQ(network->DoQuery("newuser&sUsername=ann&cPwd=secret1&sEmail=ann@example.org", 0), 1);
-    casino::server::Account a;
-    ASSERT_TRUE(server.ledger().Find("ann", &a));
-    account = a.id;
-    server.ledger().Transfer(casino::server::Ledger::kBank, account, 5050, "buy", "");
+    account = game.CreatePlayer("ann", "secret1", 5050);
+    ASSERT_NE(account, 0);
 
-    CClientNetwork* net = network.get();
     AccountDialogs d;
-    d.login = fwtest::ServerLogin(net, &logins);
+    d.login = fwtest::ServerLogin(network, &logins);
     d.message = [](const CString&, const CString&, UINT) { return IDOK; };
     SetDialogs(d);
-    block.bEstablished = 1;
+    process->block.bEstablished = 1;
     Start();
     ASSERT_EQ(State().user, "ann");
   }
-  void TearDown() override {
-    FwControl::TearDown();
-    server.Stop();
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-  }
-
-  long long ServerCents() {
-    casino::server::Account a;
-    server.ledger().Get(account, &a);
-    return a.balance;
-  }
+  long long ServerCents() { return game.Cents(account); }
   // The stakes of the test game the server took from the player.
-  int StakesBooked() {
-    int n = 0;
-    for (const auto& m : server.ledger().Movements(account, 1000))
-      if (m.kind == "flip" && m.from == account) ++n;
-    return n;
-  }
+  int StakesBooked() { return game.StakesBooked(account, "flip"); }
   static int RackDollars(const TestControlState& s) { return s.chips.ones + 5 * s.chips.fives + 10 * s.chips.tens; }
   // Chips of `dollars` onto the spot, then the game button.
   void BetAndPlay(int dollars) {
@@ -475,8 +380,8 @@ class FwControlServer : public FwControl {
     site.SendMessage(WM_COMMAND, MAKEWPARAM(kPlayButton, BN_CLICKED), 0);
   }
 
-  std::string dir;
-  casino::server::CasinoServer server;
+  fwtest::GameServer game;
+  casino::server::CasinoServer& server = game.server();
   long long account = 0;
   int logins = 0;
 };

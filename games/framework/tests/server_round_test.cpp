@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "games/framework/RoundWorker.h"
+#include "games/framework/testing/TestKit.h"
 #include "outside/identity/CIDObj.h"
 #include "outside/server/src/Server.h"
 #include "platform/registry/Registry.h"
@@ -24,31 +25,12 @@ namespace {
 class FwServer : public ::testing::Test {
  protected:
   void Start(std::vector<std::string> faults = {}) {
-    char t[] = "/tmp/framework-server-XXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    dir = t;
-    std::filesystem::create_directory(dir + "/files");
-    casino::server::ServerOptions o;
-    o.files = dir + "/files";
-    o.db = dir + "/ledger.db";
-    o.identity = std::string(std::getenv("CASINO_DIR")) + "/identity.dat";
-    o.testGame = true;
-    for (const std::string& spec : faults) {
-      casino::server::Fault f;
-      std::string error;
-      ASSERT_TRUE(casino::server::ParseFault(spec, f, error)) << error;
-      o.faults.push_back(f);
-    }
-    std::string error;
-    ASSERT_TRUE(server.Start(o, error)) << error;
-    setenv("CASINO_SERVER_URL", server.Base().c_str(), 1);
-    platform::registry::UseStore(platform::registry::NewMemoryStore());
-    identity = std::make_unique<CCIDObj>();
-    ASSERT_TRUE(identity->IsLoaded()) << identity->GetLoadError();
-    SetGlobalClasses(nullptr, nullptr, nullptr, identity.get(), nullptr);
-    settings = std::make_unique<CClientSettings>("SOFTWARE\\T\\Framework");
-    network = std::make_unique<CClientNetwork>();
-    SetGlobalClasses(network.get(), nullptr, settings.get(), identity.get(), nullptr);
+    fwtest::GameServer::Options o;
+    o.faults = std::move(faults);
+    ASSERT_EQ(game.Start(o), "");
+    process = std::make_unique<fwtest::ClientProcess>("SOFTWARE\\T\\Framework");
+    ASSERT_TRUE(process->identity->IsLoaded()) << process->identity->GetLoadError();
+    network = process->network.get();
     ASSERT_EQ(network->EstablishConnection(), 0);
     ASSERT_EQ(network->DoQuery("newuser&sUsername=ann&cPwd=secret1&sEmail=a@b.c", 0), 1);
     ASSERT_EQ(network->DoQuery("open&sUsername=ann&cPwd=secret1", 0), 1);
@@ -56,32 +38,18 @@ class FwServer : public ::testing::Test {
     ASSERT_TRUE(network->GetVariable("sConn", &conn));
     connId = conn.str();
     casino::server::Account a;
-    ASSERT_TRUE(server.ledger().Find("ann", &a));
+    ASSERT_TRUE(game.ledger().Find("ann", &a));
     account = a.id;
   }
   // How many stakes of the test game the server booked for the player.
-  int StakesBooked() {
-    int n = 0;
-    for (const auto& m : server.ledger().Movements(account, 1000))
-      if (m.kind == "flip" && m.from == account) ++n;
-    return n;
-  }
-  void TearDown() override {
-    SetGlobalClasses(nullptr, nullptr, nullptr, nullptr, nullptr);
-    network.reset();
-    settings.reset();
-    identity.reset();
-    server.Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  int StakesBooked() { return game.StakesBooked(account, "flip"); }
+  void TearDown() override { process.reset(); }
 
-  std::string dir, connId;
+  std::string connId;
   long long account = 0;
-  casino::server::CasinoServer server;
-  std::unique_ptr<CCIDObj> identity;
-  std::unique_ptr<CClientSettings> settings;
-  std::unique_ptr<CClientNetwork> network;
+  fwtest::GameServer game;
+  std::unique_ptr<fwtest::ClientProcess> process;
+  CClientNetwork* network = nullptr;
 };
 
 struct Posted {
@@ -96,7 +64,7 @@ TEST_F(FwServer, ARealMoneyStepIsSentAndJudged) {
   Posted posted;
   auto step = std::make_shared<RoundStep>();
   step->query = "black&sConn=" + connId + "&iStage=deal&iAmount=5";
-  step->network = ClientRoundNetwork(network.get());
+  step->network = ClientRoundNetwork(network);
   step->post = [&](int status, LPARAM) {
     std::lock_guard<std::mutex> l(posted.m);
     posted.statuses.push_back(status);
@@ -123,7 +91,7 @@ TEST_F(FwServer, ClosingDuringAHeldRequestCancelsItWithoutWaitingItOut) {
   Start({"delay=8000@black"});  // longer than the stop may take
   auto step = std::make_shared<RoundStep>();
   step->query = "black&sConn=" + connId + "&iStage=deal&iAmount=5";
-  step->network = ClientRoundNetwork(network.get());
+  step->network = ClientRoundNetwork(network);
   std::atomic<int> posts{0};
   step->post = [&](int, LPARAM) { ++posts; };
   RoundWorker worker;
@@ -141,7 +109,7 @@ TEST_F(FwServer, ClosingDuringAHeldRequestCancelsItWithoutWaitingItOut) {
 // each OK; never again behind the worker's back by the connection underneath.
 TEST_F(FwServer, AStepWhoseReplyIsLostIsSentOncePerAnswer) {
   Start({"drop@flip"});
-  server.ledger().Transfer(casino::server::Ledger::kBank, account, 20000, "buy", "");
+  game.ledger().Transfer(casino::server::Ledger::kBank, account, 20000, "buy", "");
   struct {
     std::vector<bool> answers;  // OK or Cancel, in turn
     int sends;
@@ -150,7 +118,7 @@ TEST_F(FwServer, AStepWhoseReplyIsLostIsSentOncePerAnswer) {
   for (const auto& c : cases) {
     auto step = std::make_shared<RoundStep>();
     step->query = "flip&sConn=" + connId + "&iAmount=100";
-    step->network = ClientRoundNetwork(network.get());
+    step->network = ClientRoundNetwork(network);
     step->retry = true;
     size_t asked = 0;
     step->askRetry = [&] { return asked < c.answers.size() && c.answers[asked++]; };
