@@ -55,21 +55,22 @@ bool ThreadsBackTo(int count) {
 
 class FwControl : public ::testing::Test {
  protected:
+  virtual const char* Module() const { return FRAMEWORK_TEST_CONTROL; }
+  virtual const char* ProgId() const { return kFrameTestProgId; }
   void SetUp() override {
     // The table's pictures are the installation's (the test control's folder has none).
     ASSERT_EQ(::chdir((fs::path(std::getenv("CASINO_DIR")) / ".." / ".." / "casino").c_str()), 0);
     process = std::make_unique<fwtest::ClientProcess>();
     network = process->network.get();
     settings = process->settings.get();
-    ASSERT_TRUE(fwtest::OpenControlModule(FRAMEWORK_TEST_CONTROL));
+    ASSERT_TRUE(fwtest::OpenControlModule(Module()));
     process->app.m_pszHelpFilePath = "Casino.hlp";
     ASSERT_TRUE(frame.CreateHost());
     frame.onMessage = [this](UINT message, WPARAM, LPARAM) {
       if (message == kFrameSendsEsc) escTaken = ::SendMessage(site.m_hWnd, kAskKey, VK_ESCAPE, 0);
     };
     threadsBefore = platform::base::RunningThreadCount();
-    ASSERT_TRUE(platform::com::CreateControl(site, kFrameTestProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600},
-                                             &frame, 1));
+    ASSERT_TRUE(platform::com::CreateControl(site, ProgId(), nullptr, WS_VISIBLE, RECT{0, 0, 800, 600}, &frame, 1));
     SetDialogs(AccountDialogs{});  // every dialog cancelled unless a test hands over its own
   }
   void TearDown() override {
@@ -276,6 +277,32 @@ TEST_F(FwControl, FloorWithoutANameGetsTheControlClosed) {
   Pump(50);
   EXPECT_EQ(frame.closeRequests, 1);
   EXPECT_EQ(State().enabled, FALSE);
+}
+
+// The skeleton's definition without its spot table makes no table: the start-up says what it
+// lacks and the game closes again.
+class FwControlNoSpots : public FwControl {
+  const char* Module() const override { return FRAMEWORK_NO_SPOTS_CONTROL; }
+  const char* ProgId() const override { return kFrameNoSpotsProgId; }
+};
+
+TEST_F(FwControlNoSpots, ADefinitionWithoutItsSpotTableFailsWithAClearMessage) {
+  EXPECT_EQ(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_BUY), nullptr);
+  std::string text, caption;
+  AccountDialogs d;
+  d.message = [&](const CString& t, const CString& c, UINT) {
+    text = t.str();
+    caption = c.str();
+    return IDOK;
+  };
+  SetDialogs(d);
+  Start();
+  EXPECT_EQ(text, "The definition of game FrameNoSpots has no spot table.");
+  EXPECT_EQ(caption, "Unable to start client:");
+  Pump(50);
+  EXPECT_EQ(frame.closeRequests, 1);
+  EXPECT_EQ(State().enabled, FALSE);
+  EXPECT_EQ(State().fieldTotal, 0);
 }
 
 TEST_F(FwControl, EscAndControlEAskTheFloorToClose) {

@@ -1,8 +1,9 @@
-// A control built on the framework alone, for the tests: the framework's start-up, toolbar,
-// log-in, chips rack, betting field with one spot, money display, message line and round
-// steps. Its game button plays a round of the server's test game "flip" through the round
-// worker (a free round is flipped here). Private messages let a test in the same process
-// see the table's state, start steps and hand over fake dialogs.
+// The skeleton game, for the tests: a definition on the framework alone (the framework's
+// start-up, toolbar, log-in, chips rack, betting field with one spot, money display, message
+// line and round steps) and one plain button that plays a round of the server's test game
+// "flip" through the round worker (a free round is flipped here). Private messages let a test
+// in the same process see the table's state, start steps and hand over fake dialogs. Built a
+// second time without its spot table (SKELETON_WITHOUT_SPOTS), it must refuse to start.
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +37,10 @@ const GameDefinition kDefinition = [] {
   d.moneyRect = {702, 6, 800, 45};
   d.buttons = nullptr;
   d.buttonCount = 0;
+#ifdef SKELETON_WITHOUT_SPOTS
+  d.moduleName = "FrameNoSpots";
+  d.field = nullptr;
+#endif
   return d;
 }();
 
@@ -261,5 +266,10 @@ class CFrameTestCtrl : public CGameCtrl {
 
 }  // namespace
 
+#ifdef SKELETON_WITHOUT_SPOTS
+CASINO_CONTROL_CLASS(CFrameTestCtrl, kFrameNoSpotsProgId, "{7D3E5A10-2C4B-4F6E-8A91-B0C2D4E6F814}",
+                     "Framework Test Control Without Spots");
+#else
 CASINO_CONTROL_CLASS(CFrameTestCtrl, kFrameTestProgId, "{7D3E5A10-2C4B-4F6E-8A91-B0C2D4E6F813}",
                      "Framework Test Control");
+#endif
