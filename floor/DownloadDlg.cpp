@@ -63,14 +63,22 @@ int CDownloadDlg::Verify() {
     return 0;
   }
   DeleteFile(m_strTarget);
+  Tell(211, "The downloaded file did not pass the casino's signature check. It was deleted and not started.");
+  return 0;
+}
+
+// A failure is told over this dialog, never left to silence.
+void CDownloadDlg::Tell(int textId, const char* fallback) {
   CString text;
-  if (!text.LoadString(211) || text.IsEmpty())
-    text = "The downloaded file did not pass the casino's signature check. It was deleted and not started.";
+  if (!text.LoadString(UINT(textId)) || text.IsEmpty()) text = fallback;
   CString caption;
   if (!caption.LoadString(10016)) caption = "Error";
   CMsgBox box(this);
   box.DoModal(text, caption, MB_OK | MB_ICONEXCLAMATION);
-  return 0;
+}
+
+void CDownloadDlg::TellNotDownloaded() {
+  Tell(213, "The file could not be downloaded from the casino. Please try again later.");
 }
 
 void CDownloadDlg::Finish(int ok) {
@@ -79,6 +87,7 @@ void CDownloadDlg::Finish(int ok) {
   int result = ok ? Verify() : 0;
   // A download cut short or refused is never left under the program's name.
   if (!result) DeleteFile(m_strTarget);
+  if (!ok) TellNotDownloaded();
   m_bFinishing = false;
   m_bEnded = true;
   EndDialog(result);
@@ -98,6 +107,7 @@ BOOL CDownloadDlg::OnInitDialog() {
   lang.LoadString(11000);
   if (!g_pNetwork || !g_pNetwork->DoRequest(m_strURL + "." + lang)) {
     DeleteFile(m_strTarget);
+    TellNotDownloaded();
     m_bEnded = true;
     EndDialog(0);
     return TRUE;
@@ -105,6 +115,7 @@ BOOL CDownloadDlg::OnInitDialog() {
   std::string description;
   if (!halvane::ParseSizeReply(g_pNetwork->GetResponse().str(), &m_nSize, &description)) {
     DeleteFile(m_strTarget);
+    TellNotDownloaded();
     m_bEnded = true;
     EndDialog(0);
     return TRUE;

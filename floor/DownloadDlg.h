@@ -27,6 +27,8 @@ class CDownloadDlg : public CCustomDlg {
  private:
   int Verify();
   void Finish(int ok);
+  void Tell(int textId, const char* fallback);
+  void TellNotDownloaded();
 
   CString m_strURL;
   CString m_strTarget;

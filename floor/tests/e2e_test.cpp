@@ -150,6 +150,34 @@ TEST_F(Floor, AQuitDigitEndsTheFloorForThePatch) {
   EXPECT_NE(ini.find("Patch7=4"), std::string::npos) << ini;
 }
 
+// The test installation has no blackjack control: its button fetches the game's package from
+// the server's download folder as the build fills it, checks its signature, installs it and
+// opens the table. A game the server cannot supply ends in the download dialog's message.
+TEST_F(Floor, AGameThatIsNotHereIsDownloadedCheckedInstalledAndOpened) {
+  ASSERT_FALSE(fs::exists(install_ / "Ombrel.ocx"));
+  for (const char* name : {"p_Ombrel_ENG.exe", "p_Ombrel_ENG.txt"})
+    fs::copy_file(kInstall / "server/files" / name, files_ / name);
+  fs::remove(install_ / "Ombrix.dll");  // the game's pack comes with it
+  StartServer();
+  ASSERT_EQ(RunFloor("timeout 60000\n"
+                     "wait enabled id 201\n"
+                     "click id 201\n"
+                     "wait enabled id 1500\n"
+                     "click id 501\n"
+                     "wait window \"The file could not be downloaded from the casino. Please try again later.\"\n"
+                     "screenshot \"" + Shot("not-supplied.png") + "\"\n"
+                     "click \"OK\"\n"
+                     "wait enabled id 1500\n"
+                     "click id 500\n"
+                     "wait enabled id 205\n"
+                     "dump \"" + (dir_ / "tree.txt").string() + "\"\n"
+                     "quit 0\n"),
+            0);
+  EXPECT_TRUE(fs::exists(install_ / "Ombrel.ocx"));
+  EXPECT_TRUE(fs::exists(install_ / "Ombrix.dll"));
+  EXPECT_TRUE(HasLine(Tree(), "module=Ombrel")) << Tree();
+}
+
 TEST_F(Floor, APackageWithABadSignatureIsRefused) {
   fs::copy_file(FLOOR_TEST_PACKAGE, files_ / "p_PkgGame_ENG.exe");
   WriteDescription(install_ / "Bitmaps/Halvane/Games/011.idx", "PkgGame.ocx", "Packaged Game", 1);

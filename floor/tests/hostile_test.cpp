@@ -96,7 +96,10 @@ TEST_F(FloorHostile, APatchCutShortLeavesNoProgram) {
   casino::testing::WriteFile(run_.install / "patch.exe", "#!/bin/sh\necho started > started.txt\n");
   fs::permissions(run_.install / "patch.exe", fs::perms::owner_all);
   StartServer("establish.sPatches = 7\nestablish.sPvers = 40\nestablish.sDldir = " + hostile_.Url("/patches/") + "\n");
+  // The player is told the download failed.
   ASSERT_EQ(run_.RunFloor("timeout 60000\n"
+                          "wait window \"The file could not be downloaded from the casino. Please try again later.\"\n"
+                          "click \"OK\"\n"
                           "wait enabled id 201\n"
                           "click id 201\n"
                           "wait window id 510\n"

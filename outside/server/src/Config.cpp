@@ -61,6 +61,8 @@ bool ParseConfig(const std::string& text, Config& out, std::string& error) {
       c.welcome = value;
     } else if (key == "handshake.chat") {
       c.chatUrl = value;
+    } else if (key == "handshake.packages") {
+      c.packagesUrl = value;
     } else if (key == "session.timeout" || key == "password.rounds") {
       int v = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);

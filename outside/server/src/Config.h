@@ -13,6 +13,7 @@ struct Config {
   std::vector<std::pair<std::string, std::string>> establish;
   std::string welcome = "Welcome to the casino.";  // "message.welcome"
   std::string chatUrl;                              // "handshake.chat": "sChurl" when set
+  std::string packagesUrl = "{base}/files/";        // "handshake.packages": "sDlurl", the packages' address
   int sessionTimeout = 900;                         // "session.timeout", seconds
   int passwordRounds = 0;                           // "password.rounds": 0 = the ledger's standard
 

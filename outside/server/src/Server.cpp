@@ -63,7 +63,9 @@ std::string CasinoServer::HandleHandshake(std::string_view path, std::string_vie
   } else if (options_.redirect && path == "/hand") {
     r.Int("iFlag", 1).Text("sUrl", Base() + "/hand2");
   } else {
-    r.Int("iFlag", 0).Text("sUrl", Base() + "/casino").Text("sDlurl", Base() + "/files/");
+    std::string packages = config_.packagesUrl;
+    for (size_t at; (at = packages.find("{base}")) != std::string::npos;) packages.replace(at, 6, Base());
+    r.Int("iFlag", 0).Text("sUrl", Base() + "/casino").Text("sDlurl", packages);
     if (!config_.chatUrl.empty()) r.Text("sChurl", config_.chatUrl);
   }
   // Only this reply travels scrambled: the client decodes it with the decode table.

@@ -41,11 +41,14 @@ TEST(Protocol, EstablishCarriesTheConfiguredVariablesAndANewClientId) {
   TempDir d;
   std::ofstream(d.path + "/server.conf") << "message.welcome = Hello there\n"
                                             "establish.iOmbrelMin = 5\nestablish.iOmbrelMax = 250\n"
-                                            "establish.sFriend = 7\nestablish.sDldir = {base}/files/patches/\n";
+                                            "establish.sFriend = 7\nestablish.sDldir = {base}/files/patches/\n"
+                                            "handshake.packages = {base}/files/games/\n";
   ServerOptions o;
   o.config = d.path + "/server.conf";
   TestServer t(o);
   ASSERT_TRUE(t.started) << t.error;
+  // The packages' address is the configured one.
+  EXPECT_EQ(Pairs(t.Handshake("/hand"))["sDlurl"], t.server.Base() + "/files/games/");
   auto p = t.Request("establish&sPatchedVer=3.2.1");
   EXPECT_EQ(p["iOk"], "1");
   EXPECT_EQ(p["sMsg"], "Hello there");
