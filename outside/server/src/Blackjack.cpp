@@ -1,6 +1,7 @@
 #include "outside/server/src/Blackjack.h"
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <mutex>
 #include <sstream>
@@ -274,7 +275,7 @@ class Blackjack : public GameModule {
 
   // The client that logs in has lost its table: a round it left open stands as it is.
   std::string LoggedIn(GameContext& ctx, long long account) override {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(PlayerLock(account));
     std::string saved;
     Round round;
     if (!ctx.ledger.SavedRound(account, kGame, &saved) || saved.empty() || !Round::Load(saved, round) || round.over)
@@ -317,8 +318,9 @@ class Blackjack : public GameModule {
     }
     std::string key = session->token + " " + stage + " " + std::to_string(hand) + " " + std::to_string(bet);
 
-    // One player's steps run one at a time; the saved state guards against other processes.
-    std::lock_guard<std::mutex> lock(mutex_);
+    // One player's steps run one at a time, and other players' at the same time; the saved
+    // state guards against other processes.
+    std::lock_guard<std::mutex> lock(PlayerLock(session->account));
     std::string saved;
     if (!ctx.ledger.SavedRound(session->account, kGame, &saved)) {
       reply = Refusal("The casino cannot reach your account now. Please try again later.");
@@ -387,21 +389,35 @@ class Blackjack : public GameModule {
     return r;
   }
 
+  // The lock of a player's rounds: one of a fixed set, so players who share one only wait for
+  // each other now and then.
+  std::mutex& PlayerLock(long long account) {
+    return playerLocks_[static_cast<unsigned long long>(account) % kPlayerLocks];
+  }
+
   // Each session draws from its own shoe; shoes of sessions unused for an hour are dropped.
+  // Called under the player's lock, which alone uses the session's shoe.
   Draw ShoeOf(const std::string& token, bool newRound) {
     auto now = std::chrono::steady_clock::now();
-    if (shoes_.size() > 1000) {
-      for (auto it = shoes_.begin(); it != shoes_.end();)
-        it = now - it->second.used > std::chrono::hours(1) ? shoes_.erase(it) : std::next(it);
+    std::shared_ptr<Shoe> s;
+    {
+      std::lock_guard<std::mutex> lock(shoesMutex_);
+      if (shoes_.size() > 1000) {
+        for (auto it = shoes_.begin(); it != shoes_.end();)
+          it = now - it->second->used > std::chrono::hours(1) ? shoes_.erase(it) : std::next(it);
+      }
+      auto& slot = shoes_[token];
+      if (!slot) {
+        slot = std::make_shared<Shoe>();
+        if (stacked_.empty()) slot->deck = std::make_unique<Deck>(6);
+      }
+      slot->used = now;
+      s = slot;
     }
-    auto [it, made] = shoes_.try_emplace(token);
-    Shoe& s = it->second;
-    s.used = now;
-    if (made && stacked_.empty()) s.deck = std::make_unique<Deck>(6);
     // Shuffled before every round, as tables online are: what was dealt before tells nothing
     // about what comes next, so the shoe cannot be counted.
-    if (s.deck && newRound) s.deck->Shuffle();
-    return [this, &s] { return s.deck ? s.deck->Draw() : stacked_[s.next++ % stacked_.size()]; };
+    if (s->deck && newRound) s->deck->Shuffle();
+    return [this, s] { return s->deck ? s->deck->Draw() : stacked_[s->next++ % stacked_.size()]; };
   }
 
   struct Shoe {
@@ -409,9 +425,11 @@ class Blackjack : public GameModule {
     size_t next = 0;
     std::chrono::steady_clock::time_point used;
   };
+  static constexpr size_t kPlayerLocks = 64;
   std::vector<int> stacked_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, Shoe> shoes_;
+  std::mutex playerLocks_[kPlayerLocks];
+  std::mutex shoesMutex_;
+  std::unordered_map<std::string, std::shared_ptr<Shoe>> shoes_;
 };
 
 }  // namespace

@@ -398,6 +398,7 @@ void Ledger::WriteBatch(const std::vector<Job*>& batch) {
       if (j->result == LedgerResult::Ok) j->result = LedgerResult::Failed;
     return;
   }
+  ++commits_;
   if (logPages_ > kLogPages) Checkpoint(*c);
 }
 

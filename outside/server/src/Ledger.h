@@ -100,6 +100,9 @@ class Ledger {
   std::vector<Movement> Movements(long long account, int limit);
   bool HasMovement(long long id, Movement* out = nullptr);
 
+  // Commits made so far by this process (several requests' work may share one).
+  long long Commits() const { return commits_; }
+
   struct Books {
     long long players = 0, house = 0, bank = 0;  // balances by kind
     long long movements = 0;
@@ -142,6 +145,7 @@ class Ledger {
   void Checkpoints();
   void Checkpoint(Conn& c);
   std::atomic<int> logPages_{0};
+  std::atomic<long long> commits_{0};
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
   bool stopping_ = false;

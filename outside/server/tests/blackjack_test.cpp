@@ -2,6 +2,7 @@
 // through HTTP with the client's framing: refusals, a resent step, a round resumed after the
 // connection was lost, and the books after many random rounds.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <random>
 #include <thread>
@@ -439,6 +440,27 @@ TEST(BlackjackServer, TheShoeIsShuffledBeforeEveryRound) {
   int most = 0;
   for (const auto& [card, n] : seen) most = std::max(most, n);
   EXPECT_GT(most, 6);
+}
+
+// One player's step that waits for the ledger (another process holds it) does not hold up
+// another player's step.
+TEST(BlackjackServer, PlayersDoNotWaitForEachOther) {
+  BlackjackServer s;
+  ASSERT_TRUE(s.t.started) << s.t.error;
+  std::string slow = s.t.Player("sid", 5000), quick = s.t.Player("quin", 5000);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((s.t.dir.path + "/ledger.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread dealing([&] { s.Black(slow, "deal&iAmount=10"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the deal is waiting now
+  httplib::Client c("127.0.0.1", s.t.server.Port());
+  c.set_read_timeout(3);
+  auto res = c.Get(("/casino?" + Frame("black&sConn=" + quick + "&iStage=hit&iHand=1", s.t.encode())).c_str());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  dealing.join();
+  ASSERT_TRUE(res) << "the other player's step waited";
+  EXPECT_NE(Pairs(res->body)["sMsg"].find("No round"), std::string::npos) << res->body;
 }
 
 // The player's blackjack movements, oldest first: "CENTS NOTE" lines.

@@ -233,6 +233,49 @@ TEST(LedgerBooks, AStatementCostsTheSameWhateverTheHistory) {
   EXPECT_GT(moves.front().id, moves.back().id);
 }
 
+// Writers that wait together share a commit; each returns only once its work is committed, and
+// one that fails (an overdraft) takes back only its own.
+TEST(LedgerBooks, WritersWaitingTogetherShareOneCommit) {
+  TempDir d;
+  std::string path = d.path + "/l.db";
+  Ledger l;
+  std::string error;
+  ASSERT_TRUE(l.Open(path, false, error)) << error;
+  l.SetPasswordRounds(1000);
+  constexpr int kPlayers = 8;
+  long long ids[kPlayers];
+  for (int p = 0; p < kPlayers; ++p) ASSERT_EQ(l.CreateAccount("p" + std::to_string(p), "secret1", "", &ids[p]), LedgerResult::Ok);
+  for (int p = 0; p < kPlayers; ++p) ASSERT_EQ(l.Transfer(Ledger::kBank, ids[p], 1000, "buy", ""), LedgerResult::Ok);
+  // Another process holds the database while they all come.
+  Peek other(path);
+  ASSERT_EQ(sqlite3_exec(other.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  long long before = l.Commits();
+  LedgerResult results[kPlayers];
+  bool seen[kPlayers] = {};
+  std::vector<std::thread> players;
+  for (int p = 0; p < kPlayers; ++p)
+    players.emplace_back([&, p] {
+      long long id = 0;
+      results[p] = l.Transfer(ids[p], Ledger::kHouse, p % 2 ? 5000 : 400, "flip", "", &id);
+      if (results[p] == LedgerResult::Ok) {
+        Peek fresh(path);
+        seen[p] = fresh.Int("SELECT COUNT(*) FROM movements WHERE id = " + std::to_string(id)) == 1;
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  sqlite3_exec(other.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (auto& th : players) th.join();
+  EXPECT_LE(l.Commits() - before, 2) << "the first writer's commit, then one for all who waited";
+  for (int p = 0; p < kPlayers; ++p) {
+    EXPECT_EQ(results[p], p % 2 ? LedgerResult::Insufficient : LedgerResult::Ok) << p;
+    EXPECT_EQ(seen[p], p % 2 == 0) << p << ": committed before it returned";
+    Account a;
+    ASSERT_TRUE(l.Get(ids[p], &a));
+    EXPECT_EQ(a.balance, p % 2 ? 1000 : 600) << p;
+  }
+  EXPECT_TRUE(l.Totals().balanced);
+}
+
 // New hashes take the standard work factor; a hash of fewer rounds is made again at the next
 // good log-in, and a wrong password changes nothing.
 TEST(LedgerBooks, PasswordHashesAreStrongAndOldOnesUpgradedAtLogIn) {
