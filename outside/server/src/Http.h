@@ -39,7 +39,7 @@ struct HttpLimits {
   std::size_t maxHead = 32768;      // request line and headers
   int headSeconds = 5;              // a request's head arrives within this from its first byte
   int idleSeconds = 5;              // a kept-alive connection waits this long for its next request
-  int perAddress = 16;              // connections open at once from one address
+  int perAddress = 64;              // connections open at once from one address
   int connections = 4096;           // connections open at once in all
 };
 

@@ -103,14 +103,20 @@ Ledger::~Ledger() {
 
 void Ledger::Checkpoints() {
   std::unique_lock<std::mutex> lock(checkpointMutex_);
-  while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stopping_; })) {
-    if (logPages_ == 0) continue;
+  long long lastCommits = commits_;
+  int quiet = 0;
+  while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; })) {
+    // A quarter of the bound, or a log left behind by a ledger that went quiet.
+    long long now = commits_;
+    quiet = now == lastCommits ? quiet + 1 : 0;
+    lastCommits = now;
+    if (logPages_ < kLogPages / 4 && !(logPages_ > 0 && quiet >= 5)) continue;
     lock.unlock();
     {
       Use c(*this);
       if (c) {
-        // Most of the log is copied while writers go on; the rest, and the emptying, between
-        // two commits.
+        // Most of the log is copied while writers go on; the rest, and the restart of the log,
+        // between two commits.
         sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         std::lock_guard<std::mutex> write(writeMutex_);
         Checkpoint(*c);
@@ -120,12 +126,13 @@ void Ledger::Checkpoints() {
   }
 }
 
-// Copies the whole log into the database and empties it; called with writeMutex_ held, so no
-// writer of this process waits behind it. A reader of another process that holds the log back
-// is waited for only briefly: the next checkpoint tries again.
+// Copies the whole log into the database, so that the next commit writes it again from its
+// start (the file keeps its size, within journal_size_limit); called with writeMutex_ held, so
+// no writer of this process waits behind it. A reader of another process that holds the log
+// back is waited for only briefly: the next checkpoint tries again.
 void Ledger::Checkpoint(Conn& c) {
   sqlite3_busy_timeout(c.db, 200);
-  if (sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+  if (sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK)
     logPages_ = 0;
   sqlite3_busy_timeout(c.db, 10000);
 }
@@ -357,7 +364,7 @@ LedgerResult Ledger::Write(const std::function<LedgerResult(Conn&)>& work) {
   queue_.push_back(&job);
   while (!job.done) {
     if (writing_) {
-      queueDone_.wait(lock);
+      job.wake.wait(lock);
       continue;
     }
     // This caller commits for everyone waiting now, itself included.
@@ -367,9 +374,13 @@ LedgerResult Ledger::Write(const std::function<LedgerResult(Conn&)>& work) {
     lock.unlock();
     WriteBatch(batch);
     lock.lock();
-    for (Job* j : batch) j->done = true;
     writing_ = false;
-    queueDone_.notify_all();
+    // Each waiter is woken alone, and the first of those who came meanwhile commits next.
+    for (Job* j : batch) {
+      j->done = true;
+      if (j != &job) j->wake.notify_one();
+    }
+    if (!queue_.empty()) queue_.front()->wake.notify_one();
   }
   return job.result;
 }

@@ -57,8 +57,9 @@ class Ledger {
   // PBKDF2-SHA256 rounds of new password hashes; a hash of fewer rounds is made again at the
   // account's next good log-in.
   static constexpr int kPasswordRounds = 600000;
-  // The write-ahead log is copied into the database and emptied once it holds this many pages
-  // (and whenever the ledger is idle a moment), so it stays near 4 MB whatever is played.
+  // The write-ahead log is copied into the database and started again at the latest once it
+  // holds this many pages (a quarter of it, or a quiet moment, is enough for the checkpoint
+  // thread), so it stays under 4 MB whatever is played.
   static constexpr int kLogPages = 1000;
 
   // Opens (or creates) the database, readable by this user only. fullSync: every commit reaches
@@ -136,12 +137,11 @@ class Ledger {
   std::vector<Conn*> all_;
   std::mutex writeMutex_;  // one transaction at a time inside the process; busy_timeout between processes
   std::mutex queueMutex_;
-  std::condition_variable queueDone_;
   std::vector<Job*> queue_;
   bool writing_ = false;
 
-  // The log is copied into the database and emptied by a thread of its own while the ledger is
-  // idle, and by the writer whose commit takes it past kLogPages; never by a reader.
+  // The log is copied into the database and started again by a thread of its own as it fills or
+  // the ledger goes quiet, and by the writer whose commit takes it past kLogPages; never by a reader.
   void Checkpoints();
   void Checkpoint(Conn& c);
   std::atomic<int> logPages_{0};

@@ -3,6 +3,7 @@
 // LedgerRounds.cpp). Not for use outside the ledger.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,7 @@ struct Ledger::Job {
   const std::function<LedgerResult(Conn&)>* work;
   LedgerResult result = LedgerResult::Failed;
   bool done = false;
+  std::condition_variable wake;
 };
 
 namespace ledgerdb {

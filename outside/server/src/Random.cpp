@@ -22,11 +22,29 @@ void RandomBytes(void* out, std::size_t n) {
   }
 }
 
+namespace {
+
+// The operating system's bytes taken a block at a time per thread: a shuffle draws hundreds of
+// numbers, and one call each would cost more than the round.
+std::uint64_t NextRandom() {
+  thread_local std::uint64_t pool[64];
+  thread_local std::size_t left = 0;
+  if (left == 0) {
+    RandomBytes(pool, sizeof pool);
+    left = 64;
+  }
+  std::uint64_t v = pool[--left];
+  pool[left] = 0;
+  return v;
+}
+
+}  // namespace
+
 std::uint64_t RandomBelow(std::uint64_t n) {
   // Reject the top values that would make some results more likely than others.
   const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
   std::uint64_t v;
-  do RandomBytes(&v, sizeof v);
+  do v = NextRandom();
   while (v >= limit);
   return v % n;
 }
