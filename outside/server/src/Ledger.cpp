@@ -359,7 +359,8 @@ LedgerResult Ledger::MoveLocked(Conn& c, long long from, long long to, long long
 }
 
 LedgerResult Ledger::Write(const std::function<LedgerResult(Conn&)>& work) {
-  Job job{&work};
+  Job job;
+  job.work = &work;
   std::unique_lock<std::mutex> lock(queueMutex_);
   queue_.push_back(&job);
   while (!job.done) {

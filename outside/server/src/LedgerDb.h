@@ -54,7 +54,7 @@ class Ledger::Use {
 
 // One caller's work waiting for the next commit (Ledger::Write).
 struct Ledger::Job {
-  const std::function<LedgerResult(Conn&)>* work;
+  const std::function<LedgerResult(Conn&)>* work = nullptr;
   LedgerResult result = LedgerResult::Failed;
   bool done = false;
   std::condition_variable wake;
