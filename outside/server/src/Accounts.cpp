@@ -76,16 +76,18 @@ bool LogIn(GameContext& ctx, Account& account, Reply& reply) {
 void Open(GameContext& ctx, Reply& reply) {
   Account a;
   if (!LogIn(ctx, a, reply)) return;
-  // Rounds left unfinished end first, so that the balance is all the player has.
-  std::string ended = ctx.loggedIn ? ctx.loggedIn(a.id) : "";
-  if (!ended.empty()) ctx.ledger.Get(a.id, &a);
+  // The games first: rounds they end are paid before the balance is read.
+  LogInNews news;
+  if (ctx.loggedIn) ctx.loggedIn(a.id, news);
+  ctx.ledger.Get(a.id, &a);
   std::string conn = ctx.sessions.Open(a.id, a.name);
   reply.Int("iOk", 1)
-      .Text("sMsg", "Welcome, " + a.name + "." + (ended.empty() ? "" : " " + ended))
+      .Text("sMsg", "Welcome, " + a.name + "." + news.said)
       .Text("sConn", conn)
       .Int("iAmount", a.balance / 100)
       .Int("iCents", a.balance % 100)
-      .Int("iCcstatus", a.cardStatus);
+      .Int("iCcstatus", a.cardStatus)
+      .Append(news.pairs);
 }
 
 void Statement(GameContext& ctx, Reply& reply) {

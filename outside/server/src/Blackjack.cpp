@@ -274,21 +274,21 @@ class Blackjack : public GameModule {
   std::vector<std::string> Requests() const override { return {"black"}; }
 
   // The client that logs in has lost its table: a round it left open stands as it is.
-  std::string LoggedIn(GameContext& ctx, long long account) override {
+  void LoggedIn(GameContext& ctx, long long account, LogInNews& news) override {
     std::lock_guard<std::mutex> lock(PlayerLock(account));
     std::string saved;
     Round round;
     if (!ctx.ledger.SavedRound(account, kGame, &saved) || saved.empty() || !Round::Load(saved, round) || round.over)
-      return "";
+      return;
     long long back = Abandon(round, ShoeOf("log-in " + std::to_string(account), true));
     round.lastKey.clear();
     round.lastReply.clear();
     if (ctx.ledger.RoundStep(account, kGame, saved, round.Save(), 0, back, "the unfinished round stood", nullptr) !=
         LedgerResult::Ok)
-      return "";
-    return back > 0 ? "Your unfinished blackjack round was played out as if you stood: $" + Dollars(back) +
-                          " came back to your account."
-                    : "Your unfinished blackjack round was played out as if you stood, and was lost.";
+      return;
+    news.said += back > 0 ? " Your unfinished blackjack round was played out as if you stood: $" + Dollars(back) +
+                                " came back to your account."
+                          : " Your unfinished blackjack round was played out as if you stood, and was lost.";
   }
 
   void Handle(GameContext& ctx, Reply& reply) override {

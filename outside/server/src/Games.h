@@ -19,6 +19,12 @@
 
 namespace casino::server {
 
+// What the games add to a player's log-in ("open").
+struct LogInNews {
+  std::string said;  // sentences for the player, after the welcome in "sMsg"
+  Reply pairs;       // variables the games' controls read from the log-in reply
+};
+
 class GameContext {
  public:
   GameContext(const Query& q, Ledger& ledger, Sessions& sessions, const Config& config)
@@ -30,9 +36,8 @@ class GameContext {
   const Config& config;
   std::string peer;          // the client's address
   Guards* guards = nullptr;  // the server's limits; none: unlimited
-  // Run by "open" once the password is right (the server sets it): every game ends what the
-  // player left unfinished and returns what to tell the player about it.
-  std::function<std::string(long long account)> loggedIn;
+  // Run by "open" once the password is right (the server sets it): every game's LoggedIn.
+  std::function<void(long long account, LogInNews& news)> loggedIn;
 
   // The session named by "sConn"; it must not have expired and, when the request names a user
   // ("sUsername"), must be that user's. Otherwise the reply becomes the refusal and the result
@@ -64,13 +69,15 @@ class GameModule {
   // Fills the reply ("iOk" and the game's variables). Called on the server's worker threads, at
   // the same time for different players: a module guards its own state.
   virtual void Handle(GameContext& ctx, Reply& reply) = 0;
-  // A player logs in: the client starts with an empty table, so a round of this game that the
-  // player left unfinished is ended now, before the balance is read. Returns a sentence for the
-  // player about it, or nothing.
-  virtual std::string LoggedIn(GameContext& ctx, long long account) {
+  // A player logs in ("open", before the balance is read into the reply). A game whose
+  // control starts with an empty table ends the round the player left unfinished here and says
+  // so in `news.said`; one whose control restores an unfinished round keeps it open and adds
+  // the restore block to `news.pairs` (the request's own parameters, ctx.query, tell which
+  // game's control logs in); any game may add variables of its own (a jackpot).
+  virtual void LoggedIn(GameContext& ctx, long long account, LogInNews& news) {
     (void)ctx;
     (void)account;
-    return "";
+    (void)news;
   }
 };
 

@@ -31,6 +31,12 @@ Reply& Reply::Text(std::string_view name, std::string_view value) {
   return *this;
 }
 
+Reply& Reply::Append(const Reply& more) {
+  if (!text_.empty() && !more.text_.empty()) text_ += '|';
+  text_ += more.text_;
+  return *this;
+}
+
 bool Reply::Has(std::string_view name) const {
   std::string_view t = text_;
   std::size_t start = 0;

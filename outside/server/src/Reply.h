@@ -12,6 +12,8 @@ class Reply {
   Reply& Int(std::string_view name, long long value);
   Reply& Text(std::string_view name, std::string_view value);
   bool Has(std::string_view name) const;
+  // Another reply's pairs after these (the client reads the first pair of a name).
+  Reply& Append(const Reply& more);
   void Clear() { text_.clear(); }
   const std::string& str() const { return text_; }
 

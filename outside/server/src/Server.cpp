@@ -81,13 +81,8 @@ std::string CasinoServer::HandleRequest(std::string_view raw, const std::string&
   GameContext ctx(q, ledger_, *sessions_, config_);
   ctx.peer = peer;
   ctx.guards = &guards_;
-  ctx.loggedIn = [this, &ctx](long long account) {
-    std::string said;
-    for (auto& g : games_) {
-      std::string m = g->LoggedIn(ctx, account);
-      if (!m.empty()) said += (said.empty() ? "" : " ") + m;
-    }
-    return said;
+  ctx.loggedIn = [this, &ctx](long long account, LogInNews& news) {
+    for (auto& g : games_) g->LoggedIn(ctx, account, news);
   };
   Reply reply;
   if (HandleAccountRequest(q.request, ctx, Base(), reply)) return reply.str();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "outside/server/src/Blackjack.h"
 #include "outside/server/tests/TestSupport.h"
 
 namespace casino::server::test {
@@ -235,6 +236,56 @@ TEST(Protocol, GameModulesAnswerTheirOwnRequests) {
   auto mute = Pairs(server.Handle("/casino", Frame("mute", encode)).body);
   EXPECT_EQ(mute["iOk"], "0");
   EXPECT_EQ(Pairs(server.Handle("/casino", Frame("flip", encode)).body)["sMsg"], "Unknown request.");
+}
+
+
+// A game whose control restores an unfinished round: its module keeps the round open at the
+// log-in and adds the restore block, and a jackpot, to the "open" reply; blackjack, added by the
+// server, still ends its own unfinished round.
+TEST(Protocol, AGameCanKeepItsRoundOpenAndAddToTheLogIn) {
+  struct Slot : GameModule {
+    std::vector<std::string> Requests() const override { return {"pull"}; }
+    void Handle(GameContext& ctx, Reply& reply) override {
+      auto s = ctx.RequireSession(reply);
+      if (!s) return;
+      long long balance = 0;
+      if (ctx.ledger.RoundStep(s->account, "slot", "", "reels 7 7 3", 100, 0, "pull", &balance) == LedgerResult::Ok)
+        reply.Int("iOk", 1);
+    }
+    void LoggedIn(GameContext& ctx, long long account, LogInNews& news) override {
+      news.pairs.Int("iJackpot", 123456);
+      std::string saved;
+      if (ctx.query.Get("iSltype") && ctx.ledger.SavedRound(account, "slot", &saved) && !saved.empty())
+        news.pairs.Int("iRestore", 1).Text("sReels", saved.substr(6));
+    }
+  };
+  std::vector<std::unique_ptr<GameModule>> games;
+  games.push_back(std::make_unique<Slot>());
+  TestServer t({}, std::move(games));
+  ASSERT_TRUE(t.started) << t.error;
+  std::string conn = t.Player("sal", 1000);
+  ASSERT_EQ(t.Request("pull&sConn=" + conn)["iOk"], "1");
+  ASSERT_EQ(t.Request("black&sConn=" + conn + "&iStage=deal&iAmount=5")["iOk"], "1");
+  auto open = t.Request("open&sUsername=sal&cPwd=secret1&iSltype=-1");
+  EXPECT_EQ(open["iOk"], "1");
+  EXPECT_EQ(open["iJackpot"], "123456");
+  EXPECT_EQ(open["iRestore"], "1");
+  EXPECT_EQ(open["sReels"], "7 7 3");
+  EXPECT_EQ(open["sConn"].size(), 32u) << "the log-in's own variables stay";
+  EXPECT_NE(open["sMsg"].find("blackjack round was played out"), std::string::npos) << open["sMsg"];
+  Account a;
+  ASSERT_TRUE(t.server.ledger().Find("sal", &a));
+  std::string slot, black;
+  ASSERT_TRUE(t.server.ledger().SavedRound(a.id, "slot", &slot));
+  EXPECT_EQ(slot, "reels 7 7 3") << "the slot's round is still open";
+  ASSERT_TRUE(t.server.ledger().SavedRound(a.id, "blackjack", &black));
+  blackjack::Round round;
+  ASSERT_TRUE(blackjack::Round::Load(black, round));
+  EXPECT_TRUE(round.over) << "blackjack's round was ended";
+  // Another game's control logging in gets no restore block of the slot.
+  auto other = t.Request("open&sUsername=sal&cPwd=secret1&iBtype=-1");
+  EXPECT_EQ(other.count("iRestore"), 0u);
+  EXPECT_EQ(other["iJackpot"], "123456");
 }
 
 }  // namespace
