@@ -91,7 +91,11 @@ Pixels Door() {
   c.FillRect(0, 0, 64, 128, VGradient(0, rgb(255, 224, 120), 128, rgb(140, 90, 20)));
   c.FillShape(RoundRect(5, 6, 59, 34, 3), Solid(rgb(30, 8, 12)));
   c.Text("ENTER", 32, 12, 14, rgb(255, 224, 120), Align::Centre);
-  c.FillShape(RoundRect(5, 40, 59, 128, 2), VGradient(40, rgb(40, 80, 100), 128, rgb(10, 24, 40)));
+  c.Wood(5, 40, 59, 128, rgb(100, 40, 16), 51, true);
+  c.Bevel(RoundRect(9, 46, 29, 84, 2), 2, 0.35f, 0.45f);
+  c.Bevel(RoundRect(35, 46, 55, 84, 2), 2, 0.35f, 0.45f);
+  c.Bevel(RoundRect(9, 92, 29, 122, 2), 2, 0.35f, 0.45f);
+  c.Bevel(RoundRect(35, 92, 55, 122, 2), 2, 0.35f, 0.45f);
   c.FillRect(31, 40, 33, 128, Solid(rgb(232, 190, 90)));
   c.FillShape(Circle(27, 86, 2.5f), Solid(rgb(255, 230, 140)));
   c.FillShape(Circle(37, 86, 2.5f), Solid(rgb(255, 230, 140)));
