@@ -22,6 +22,8 @@ using Ms = std::chrono::milliseconds;
 
 // Music files are small; a bigger file is not one.
 constexpr std::uintmax_t kMaxMidiFile = 16u << 20;
+// How long the device stays ready after the last sound before it rests.
+constexpr auto kLinger = std::chrono::seconds(1);
 
 class SilentOutput final : public Output {
  public:
@@ -99,6 +101,11 @@ class Engine {
   std::thread clock;
   unsigned clockGen = 0;
 
+  // The device rests once nothing has been heard for a moment (a sound's end, a stop) and no
+  // piece is open; any use wakes it.
+  Clock::time_point quietSince = Clock::now();
+  bool resting = false;
+
   DWORD effectVolume = 0xFFFFFFFFu;
   DWORD musicVolume = 0xFFFFFFFFu;
 
@@ -114,7 +121,10 @@ class Engine {
       if (!out) out = OpenSilentOutput();
       out->SetEffectVolume(Level(effectVolume));
       out->SetMusicVolume(Level(musicVolume));
+      quietSince = Clock::now();
+      EnsureClock();  // to let the device rest
     }
+    resting = false;
     return *out;
   }
 
@@ -174,6 +184,15 @@ class Engine {
         Deliver(fired);
         lk.lock();
         continue;
+      }
+      if (out && !resting && seqs.empty() && !(effectActive && effect.looped)) {
+        const auto restAt = std::max(quietSince, effectActive ? effectEnd : quietSince) + kLinger;
+        if (restAt <= now) {
+          out->Rest();
+          resting = true;
+        } else if (!next || restAt < *next) {
+          next = restAt;
+        }
       }
       // Every change is notified under the lock, and each wake looks at everything again.
       if (next)
@@ -280,6 +299,7 @@ bool PlayEffect(Bytes bytes, EffectMode mode) {
   }
   e.effectActive = true;
   e.effectEnd = Clock::now() + Ms(wave->LengthMs());
+  e.clockCv.notify_all();  // the rest waits for this sound's end
   e.effect = EffectState{true, loop, wave->rate, wave->bits, wave->channels, wave->LengthMs()};
   if (mode == EffectMode::Wait)
     e.effectCv.wait_until(lk, e.effectEnd, [&] { return e.effectSerial != serial; });
@@ -292,7 +312,9 @@ void StopEffect() {
   ++e.effectSerial;
   e.effectActive = false;
   if (e.out) e.out->StopEffect();
+  e.quietSince = Clock::now();
   e.effectCv.notify_all();
+  e.clockCv.notify_all();
 }
 
 EffectState CurrentEffect() {
@@ -399,6 +421,7 @@ Result CloseSequence(unsigned id) {
     Take(fired, s->notice, Notice::Aborted);
     if (s->port) e.out->FreeMusic(id);
     e.seqs.erase(id);
+    e.quietSince = Clock::now();
     e.clockCv.notify_all();
   }
   Deliver(fired);

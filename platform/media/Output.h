@@ -32,6 +32,9 @@ class Output {
   virtual void StopMusic(unsigned id) = 0;
   virtual void FreeMusic(unsigned id) = 0;
   virtual void SetMusicVolume(int volume) = 0;  // 0..128
+  // Nothing is heard and no piece is held: the device may let go of the sound card until it is
+  // used again (the media thread only, never beside DecodeMusic).
+  virtual void Rest() {}
 };
 
 std::unique_ptr<Output> OpenSilentOutput();

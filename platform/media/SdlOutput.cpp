@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/media/Output.h"
@@ -17,6 +19,15 @@ namespace platform::media {
 namespace {
 
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The sound font's samples are 44.1 kHz: a lower rate would cut what they hold.
+constexpr int kRate = 44100;
+constexpr int kFrames = 1024;
+
+bool OpenMixer() {
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kFrames) != 0) return false;
+  Mix_AllocateChannels(1);
+  return true;
+}
 
 // A canonical WAVE image of already checked PCM, so the mixer never parses outside data.
 std::vector<std::uint8_t> CanonicalWave(const Wave& w) {
@@ -63,11 +74,13 @@ class SdlOutput final : public Output {
  public:
   SdlOutput() : midi_(CanRenderMidi()) {}
   ~SdlOutput() override {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    if (awake_) {
+      Mix_HaltChannel(-1);
+      Mix_HaltMusic();
+    }
     if (chunk_) Mix_FreeChunk(chunk_);
     music_.clear();
-    Mix_CloseAudio();
+    if (awake_) Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -76,6 +89,7 @@ class SdlOutput final : public Output {
 
   bool PlayEffect(const Wave& wave, bool loop) override {
     StopEffect();
+    if (!Awake()) return false;
     std::vector<std::uint8_t> image = CanonicalWave(wave);
     chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), int(image.size())), 1);
     if (!chunk_) return false;
@@ -84,16 +98,21 @@ class SdlOutput final : public Output {
 
   void StopEffect() override {
     // Halting waits for the mixer to let go of the chunk, so it can be freed at once.
-    Mix_HaltChannel(0);
+    if (awake_) Mix_HaltChannel(0);
     if (chunk_) Mix_FreeChunk(chunk_);
     chunk_ = nullptr;
   }
 
-  void SetEffectVolume(int volume) override { Mix_Volume(0, volume); }
+  void SetEffectVolume(int volume) override {
+    std::lock_guard lk(mu_);
+    effectVolume_ = volume;
+    if (awake_) Mix_Volume(0, volume);
+  }
 
   bool MidiOutput() const override { return midi_; }
 
   std::unique_ptr<Music> DecodeMusic(Bytes midi) override {
+    if (!Awake()) return nullptr;
     Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromConstMem(midi.data(), int(midi.size())), MUS_MID, 1);
     if (!m) return nullptr;
     return std::make_unique<SdlMusic>(m);
@@ -136,9 +155,42 @@ class SdlOutput final : public Output {
     StopMusic(id);
     music_.erase(id);
   }
-  void SetMusicVolume(int volume) override { Mix_VolumeMusic(volume); }
+  void SetMusicVolume(int volume) override {
+    std::lock_guard lk(mu_);
+    musicVolume_ = volume;
+    if (awake_) Mix_VolumeMusic(volume);
+  }
+
+  // A mixer left open mixes silence for ever, a wake-up every buffer: closed while nothing
+  // is heard and no piece is held, opened again by the next sound or piece.
+  void Rest() override {
+    std::lock_guard lk(mu_);
+    if (!awake_ || !music_.empty() || Mix_Playing(0)) return;
+    if (chunk_) {
+      Mix_HaltChannel(0);
+      Mix_FreeChunk(chunk_);
+      chunk_ = nullptr;
+    }
+    Mix_CloseAudio();
+    awake_ = false;
+  }
 
  private:
+  // The media thread decodes beside the other calls.
+  bool Awake() {
+    std::lock_guard lk(mu_);
+    if (awake_) return true;
+    if (!OpenMixer()) return false;
+    Mix_Volume(0, effectVolume_);
+    Mix_VolumeMusic(musicVolume_);
+    awake_ = true;
+    return true;
+  }
+
+  std::mutex mu_;
+  std::atomic<bool> awake_{true};
+  int effectVolume_ = MIX_MAX_VOLUME;
+  int musicVolume_ = MIX_MAX_VOLUME;
   Mix_Chunk* chunk_ = nullptr;
   std::map<unsigned, std::unique_ptr<SdlMusic>> music_;
   bool midi_ = false;
@@ -184,13 +236,12 @@ std::unique_ptr<Output> OpenSdlOutput() {
     }
   }
   Mix_Init(MIX_INIT_MID);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (!OpenMixer()) {
     SayWhySilent(Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(1);
   return std::make_unique<SdlOutput>();
 }
 

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <SDL_mixer.h>
+
 #include "platform/media/Media.h"
 #include "platform/media/Sound.h"
 #include "platform/media/tests/Fixtures.h"
@@ -76,6 +78,50 @@ TEST(SdlDevice, MidiPlaysThroughTheSynthesiser) {
   ASSERT_EQ(media::GetSequenceStatus(id, &st), media::Result::Ok);
   EXPECT_TRUE(st.port) << "FluidSynth could not decode the piece";
   EXPECT_EQ(media::CloseSequence(id), media::Result::Ok);
+}
+
+// With nothing heard and no piece open the mixer lets go of the sound card (it would mix
+// silence for ever); a looped sound or an open piece keeps it, the next sound wakes it.
+TEST(SdlDevice, TheMixerRestsWhileNothingIsHeard) {
+  ASSERT_EQ(media::CurrentBackend(), media::Backend::Sdl);
+  auto open = [] {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    return Mix_QuerySpec(&rate, &format, &channels) != 0;
+  };
+  auto becomes = [&](bool want) {
+    for (int i = 0; i < 1000 && open() != want; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return open() == want;
+  };
+  auto rests = [&] { return becomes(false); };
+  Buf click = Wave(11025, 8, 1, 1102);
+  ASSERT_TRUE(PlaySound(Mem(click), nullptr, SND_MEMORY | SND_NODEFAULT | SND_SYNC));
+  EXPECT_TRUE(rests());
+
+  ASSERT_TRUE(PlaySound(Mem(click), nullptr, SND_MEMORY | SND_ASYNC | SND_LOOP));
+  EXPECT_TRUE(open());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the moment it would rest
+  EXPECT_TRUE(open());
+  EXPECT_TRUE(media::CurrentEffect().playing);
+  PlaySound(nullptr, nullptr, 0);
+  EXPECT_TRUE(rests());
+
+  Buf file = Piece(8);
+  unsigned id = 0;
+  ASSERT_EQ(media::OpenSequence(media::Bytes(file), &id), media::Result::Ok);
+  EXPECT_TRUE(becomes(true));  // the synthesiser is made ready on the device
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(open());
+  ASSERT_EQ(media::PlaySequence(id, 0u, nullptr), media::Result::Ok);
+  EXPECT_EQ(media::CloseSequence(id), media::Result::Ok);
+  EXPECT_TRUE(rests());
+  // Woken again, with the levels set before the rest.
+  waveOutSetVolume(nullptr, 0x20002000u);
+  ASSERT_TRUE(rests());
+  ASSERT_TRUE(PlaySound(Mem(click), nullptr, SND_MEMORY | SND_ASYNC));
+  EXPECT_TRUE(open());
+  EXPECT_EQ(Mix_Volume(0, -1), 0x2000 * MIX_MAX_VOLUME / 0xFFFF);
+  media::Shutdown();
 }
 
 TEST(SdlDevice, ShutdownClosesEverythingAndTheDeviceReopens) {
