@@ -75,6 +75,7 @@ const GameDefinition kOmbrelDefinition{
     .pauseRect = {0, 0, 800, 600},
     .buttons = kOmbrelButtons,
     .buttonCount = 6,
+    .closesMciDevices = true,
 };
 
 }  // namespace casino::blackjack

@@ -40,10 +40,7 @@ int CChipsWnd::OnCreate(LPCREATESTRUCT cs) {
 }
 
 HCURSOR CChipsWnd::DragCursor() {
-  if (!m_hDragCursor) {
-    HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(kCursorChips), RT_CURSOR);
-    if (module) m_hDragCursor = ::LoadCursor(module, MAKEINTRESOURCE(kCursorChips));
-  }
+  if (!m_hDragCursor) m_hDragCursor = HandCursor();
   return m_hDragCursor;
 }
 

@@ -108,6 +108,19 @@ void CFieldWnd::ClearBets() {
   if (m_hWnd) Invalidate(FALSE);
 }
 
+void CFieldWnd::OnMouseMove(UINT, CPoint point) {
+  RECT client{};
+  GetClientRect(&client);
+  const int spot = ::PtInRect(&client, POINT{point.x, point.y}) ? m_Model.HitTest(point.x, point.y) : -1;
+  if (m_Model.GetBetState() != kBetClosed && spot >= 0 && m_Chips[size_t(spot)]) {
+    if (::GetCapture() != m_hWnd) SetCapture();
+    if (HCURSOR hand = HandCursor()) ::SetCursor(hand);
+    return;
+  }
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+}
+
 void CFieldWnd::OnLButtonDown(UINT, CPoint point) {
   if (m_pParent && m_pParent->m_hWnd) {
     HWND top = m_pParent->m_hWnd;

@@ -39,6 +39,9 @@ class CFieldWnd : public casino::framework::CTableWnd {
 
  protected:
   void OnLButtonDown(UINT flags, CPoint point) override;
+  // Over a spot's chips (while bets are open) the hand cursor, with the mouse captured so
+  // that leaving is seen; elsewhere the arrow.
+  void OnMouseMove(UINT flags, CPoint point) override;
 
  private:
   bool Draw(int spot, int amount);

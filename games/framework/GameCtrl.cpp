@@ -4,6 +4,7 @@
 
 #include "outside/identity/CIDObj.h"
 #include "platform/base/Paths.h"
+#include "platform/media/Sound.h"
 #include "platform/res/Resources.h"
 #include "services/ClientMessage.h"
 #include "services/ClientMoney.h"
@@ -117,6 +118,11 @@ CDibBitmapButton* CGameCtrl::GameButton(int id) {
 CGameCtrl::~CGameCtrl() {
   // No thread may still read the table when its objects go.
   m_round.Stop(10000);
+  if (m_def.closesMciDevices) {
+    mciSendCommand(m_nMciDevice, MCI_STOP, MCI_WAIT, 0);
+    mciSendCommand(m_nMciDevice, MCI_CLOSE, MCI_WAIT, 0);
+    m_nMciDevice = UINT(MCI_ALL_DEVICE_ID);
+  }
 }
 
 // ---- start-up and leaving ------------------------------------------------------------------

@@ -183,6 +183,7 @@ class CGameCtrl : public COleControl {
 
   const casino::framework::GameDefinition& m_def;
   std::string m_strFault;
+  UINT m_nMciDevice = UINT(-1);  // never opened: the all-devices id
   std::unique_ptr<CDibBitmapButton> m_toolbar[8];
   std::vector<std::unique_ptr<CDibBitmapButton>> m_buttons;
   int m_bKeyBusy = 0;

@@ -42,6 +42,9 @@ struct GameDefinition {
   RECT pauseRect;  // where "PAUSED" is written
   const GameButtonDef* buttons;
   int buttonCount;
+  // The control's destruction stops and closes MCI devices through its device id, which
+  // stays the all-devices id: every device of the process (the floor's music too).
+  bool closesMciDevices;
 };
 
 // The first piece the table needs that the definition leaves out, as the message the game

@@ -1,5 +1,8 @@
 #include "games/framework/TableWnd.h"
 
+#include "games/framework/HalrixIds.h"
+#include "platform/res/Resources.h"
+
 namespace casino::framework {
 
 void BlitDib(CDibBitmap& to, int x, int y, int w, int h, CDibBitmap& from, int sx, int sy, DWORD rop) {
@@ -26,6 +29,11 @@ BOOL CTableWnd::CreateTableWnd(CWnd* parent, const RECT& rect, CDibBitmap* backg
     m_Clean.DirectMaskBlt(0, 0, w, h, background, rect.left, rect.top, kPlainCopy);
   }
   return Create(nullptr, caption, WS_CHILD | WS_VISIBLE, rect, parent, 1);
+}
+
+HCURSOR CTableWnd::HandCursor() {
+  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(kCursorChips), RT_CURSOR);
+  return module ? ::LoadCursor(module, MAKEINTRESOURCE(kCursorChips)) : nullptr;
 }
 
 void CTableWnd::SetBackgroundMode(int mode) {

@@ -18,6 +18,9 @@ class CTableWnd : public CWnd {
   void SetBackgroundMode(int mode);
   CDibBitmap& BackBuffer() { return m_Back; }
   CDibBitmap& CleanCopy() { return m_Clean; }
+  // The rack's and the field's hand cursor (resource 180 of the module's chain), null when
+  // the chain has none.
+  static HCURSOR HandCursor();
 
  protected:
   void OnPaint() override;

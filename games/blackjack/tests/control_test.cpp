@@ -15,6 +15,7 @@
 #include "outside/identity/CIDObj.h"
 #include "platform/base/Module.h"
 #include "platform/com/Control.h"
+#include "platform/media/Sound.h"
 #include "platform/registry/Registry.h"
 #include "platform/screen/Screen.h"
 #include "services/ClientMultimedia.h"
@@ -216,17 +217,57 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
 
 TEST_F(OmbrelTable, BetBelowTheMinimumKeepsDealDisabled) {
   AccountDialogs d;
-  d.establish = [] { return 2; };
+  d.login = [](int* balance, CString* user, CString*, int*, const char*, int) {
+    *balance = 10000;
+    *user = "ann";
+    return 1;
+  };
   site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
-  process->block.bEstablished = 0;
+  process->block.bEstablished = 1;  // connected: the log-in runs at the start, limits 5 to 100
   site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
-  // Free chips are never below the minimum; Deal comes on at once.
-  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 1, 1), 1);
+  ASSERT_EQ(State().chips, (ChipCounts{0, 0, 10, 25}));
+  // $1 of money is below the minimum: the table says so and Deal stays off.
+  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 1, 0), 1);
+  ASSERT_TRUE(PumpUntil([&] { return State().lastText == kTextMinimum; }, 5000));
+  EXPECT_EQ(State().fieldTotal, 1);
+  EXPECT_FALSE(State().enabled & kDeal);
+  Press(ID_DEAL);
+  EXPECT_FALSE(State().stepRunning);
+  // $4 more make the minimum: Deal comes on.
+  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 4, 0), 1);
   ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }, 5000));
+  EXPECT_EQ(State().fieldTotal, 5);
   // A press of a play button outside a round does nothing.
   Press(ID_HIT);
   EXPECT_FALSE(State().stepRunning);
   EXPECT_EQ(State().player.hands[0].size(), 0u);
+}
+
+// Free chips are never below the minimum: one free chip turns Deal on at once.
+TEST_F(OmbrelTable, OneFreeChipEnablesDeal) {
+  AccountDialogs d;
+  d.establish = [] { return 2; };
+  site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+  process->block.bEstablished = 0;
+  site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
+  ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, 1, 1), 1);
+  ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }, 5000));
+  EXPECT_EQ(State().fieldTotal, -1);
+}
+
+// The control's destruction stops and closes every MCI device of the process.
+TEST_F(OmbrelTable, DestructionClosesTheMciDevices) {
+  MCI_OPEN_PARMS open;
+  open.lpstrDeviceType = "sequencer";
+  const std::string file = std::string(OMBREL_INSTALL) + "/Sounds/Music/Ombrel.mus";
+  open.lpstrElementName = file.c_str();
+  ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, DWORD_PTR(&open)), 0u);
+  MCI_STATUS_PARMS status;
+  status.dwItem = MCI_STATUS_MODE;
+  ASSERT_EQ(mciSendCommand(open.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, DWORD_PTR(&status)), 0u);
+  site.DestroyWindow();
+  EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, DWORD_PTR(&status)),
+            MCIERR_INVALID_DEVICE_ID);
 }
 
 // The shuffle's window stands over the table text: when it is put away, the control paints

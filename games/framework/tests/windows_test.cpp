@@ -413,3 +413,31 @@ TEST_F(FwWindows, RackHoverCountDragCursorAndScrollingSuspendsTheDrag) {
   chips.DestroyWindow();
   control.DestroyWindow();
 }
+
+// Over a spot's chips the field shows the hand cursor and holds the mouse so that leaving is
+// seen; over a bare spot, off the spots or with betting closed it shows the arrow.
+TEST_F(FwWindows, FieldShowsTheHandCursorOverChips) {
+  CInitD common(1);  // the common pack holds the hand cursor
+  Recorder control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.m_hWnd, nullptr));
+  CFieldWnd field(kOmbrelField);
+  ASSERT_EQ(field.Create(&control, 100, 100, 200, 200, &table), 1);
+  HCURSOR hand = CTableWnd::HandCursor(), arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(hand, nullptr);
+  auto move = [&](int x, int y) { field.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(WORD(x), WORD(y))); };
+  move(28, 42);  // a spot without chips
+  EXPECT_EQ(::GetCursor(), arrow);
+  EXPECT_NE(::GetCapture(), field.m_hWnd);
+  ASSERT_EQ(field.PlaceBet(0, nullptr, 5), 1);
+  move(28, 42);
+  EXPECT_EQ(::GetCursor(), hand);
+  EXPECT_EQ(::GetCapture(), field.m_hWnd);
+  move(80, 90);  // inside the window, off the spot
+  EXPECT_EQ(::GetCursor(), arrow);
+  EXPECT_NE(::GetCapture(), field.m_hWnd);
+  field.SetBetState(kBetClosed);
+  move(28, 42);
+  EXPECT_EQ(::GetCursor(), arrow);
+  field.DestroyWindow();
+  control.DestroyWindow();
+}
