@@ -11,7 +11,7 @@ PACKAGES=(
   fonts-liberation fonts-liberation2 fonts-droid-fallback fonts-dejavu-core
   libsqlite3-dev sqlite3 libpng-dev libcpp-httplib-dev libssl-dev
   espeak-ng sox
-  xvfb xauth
+  xvfb xauth xdotool x11-utils openbox
   clang-14 libclang-rt-14-dev
   python3
 )

@@ -121,14 +121,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The program's screen is the chat window's size: its OS window shows nothing else.
+  setenv("CASINO_DESKTOP", "360x260", 0);
   WNDCLASS wc;
   wc.lpfnWndProc = ChatProc;
   wc.lpszClassName = "CasinoChat";
   wc.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_WINDOW + 1));
   RegisterClass(&wc);
   // Hidden until the bridge shows it.
-  HWND window = CreateWindowEx(0, "CasinoChat", "Chat", WS_OVERLAPPEDWINDOW, 40, 40, 360, 260, nullptr, nullptr,
-                               nullptr, nullptr);
+  HWND window = CreateWindowEx(0, "CasinoChat", "Chat", WS_POPUP, 0, 0, 360, 260, nullptr, nullptr, nullptr, nullptr);
   if (!window) {
     std::fprintf(stderr, "chat.exe: no window\n");
     return 1;
