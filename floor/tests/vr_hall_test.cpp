@@ -154,3 +154,67 @@ TEST(View, WalksToEveryStationAndReportsItsObjectOnArrival) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view's keys and mouse, sent as the chooser and the window layer send them.
+TEST(View, KeysAndTheMouseMoveAndTurnThePlayerAndLettingGoStopsIt) {
+  ACKENG* ae = Engine().EngineStructure();
+  ASSERT_NE(ae, nullptr);
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0));
+  CVRWnd view(&Engine());
+  for (const Station& s : StationCells())
+    if (s.object >= 0) view.AddStationCell(s.x, s.y, s.object);
+  ASSERT_EQ(view.Create(10, 10, 640, 400, &parent), 1);
+  ae->xPlayer = 30 * 64 + 32;
+  ae->yPlayer = 26 * 64 + 32;
+  ae->PlayerAngle = 1350;  // north, into the open hall
+  const int y0 = ae->yPlayer;
+  view.SendMessage(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(ae->yPlayer, y0 - 21) << "16 and the speed of one press";
+  view.SendMessage(WM_KEYUP, VK_UP, 0);
+  view.SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(ae->PlayerAngle, 1350 - 35);
+  view.SendMessage(WM_KEYUP, VK_LEFT, 0);
+  view.SendMessage(WM_TIMER, 333, 0);
+  EXPECT_EQ(ae->PlayerAngle, 1350 - 35) << "nothing held, nothing turns";
+  ae->PlayerAngle = 1350;
+  view.SendMessage(WM_KEYDOWN, VK_CONTROL, 0);
+  const int y1 = ae->yPlayer;
+  view.SendMessage(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(ae->yPlayer, y1 - 37) << "fast";
+  view.SendMessage(WM_KEYUP, VK_UP, 0);
+  view.SendMessage(WM_KEYUP, VK_CONTROL, 0);
+
+  // A press near the top-left corner steers forward and left at once; letting go stops.
+  const int y2 = ae->yPlayer;
+  view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+  EXPECT_EQ(ae->PlayerAngle, 1350 - 35);
+  EXPECT_LT(ae->yPlayer, y2);
+  view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+  const int x3 = ae->xPlayer, y3 = ae->yPlayer;
+  view.SendMessage(WM_TIMER, 333, 0);
+  EXPECT_EQ(ae->xPlayer, x3);
+  EXPECT_EQ(ae->yPlayer, y3);
+
+  // Walking onto a station's cell by the keys reports its object once.
+  MSG msg;
+  while (::PeekMessage(&msg, parent.m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  ae->xPlayer = 30 * 64 + 32;
+  ae->yPlayer = 24 * 64 + 10;  // just south of object 7's cells (29 to 31, 23)
+  ae->PlayerAngle = 1350;
+  view.SendMessage(WM_KEYDOWN, VK_UP, 0);
+  view.SendMessage(WM_KEYUP, VK_UP, 0);
+  ASSERT_EQ(ae->yPlayer / 64, 23);
+  int arrivals = 0, object = -1;
+  while (::PeekMessage(&msg, parent.m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+    if (HIWORD(msg.wParam) == 3) ++arrivals, object = LOWORD(msg.wParam);
+  EXPECT_EQ(arrivals, 1);
+  EXPECT_EQ(object, 7);
+  view.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+}  // namespace
