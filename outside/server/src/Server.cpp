@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "outside/server/src/Baccarat.h"
 #include "outside/server/src/Blackjack.h"
 #include "outside/server/src/Cashier.h"
 
@@ -136,6 +137,7 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   // The cashier and the games, unless a caller gave its own before Start.
   if (!gameByRequest_.count("buy")) AddGame(MakeCashier(identity_.site));
   if (!gameByRequest_.count("black")) AddGame(MakeBlackjack(options_.testShoe));
+  if (!gameByRequest_.count("sarvel")) AddGame(MakeBaccarat(options_.testShoe));
 
   faultSeen_ = std::make_unique<std::atomic<int>[]>(options_.faults.size());
   for (size_t i = 0; i < options_.faults.size(); ++i) faultSeen_[i] = 0;
