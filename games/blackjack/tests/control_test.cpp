@@ -143,7 +143,8 @@ TEST_F(OmbrelTable, FreeRoundsWithEveryButtonKeepTheChipsRight) {
   int cutShort = 0;
   frame.onTimer = [&] {
     OmbrelState t = State();
-    const bool result = t.lastText == 10004 || t.lastText == 10006 || t.lastText == 10010 || t.lastText == 10029;
+    const bool result = t.lastText == kTextFreeWin || t.lastText == kTextNoWin || t.lastText == kTextBothNaturals ||
+                        t.lastText == kTextFreeWinCents;
     if (!result || t.enabled != 0 || t.stepRunning) return;
     if (!shotSettled) {
       shotSettled = true;

@@ -99,20 +99,20 @@ TEST(OmbrelRules, FreeSettlement) {
     int payout, centsAfter;
     Message message;
   } cases[] = {
-      {"natural, odd bet", {{C(A), C(K)}}, {C(9), C(8)}, 15, 0, false, 37, 50, {10029, {22, 50}, 2}},
-      {"natural, even bet", {{C(A), C(K)}}, {C(9), C(8)}, 10, 0, false, 25, 0, {10004, {15, 0}, 1}},
-      {"both naturals push", {{C(A), C(K)}}, {C(A, 1), C(Q)}, 10, 0, false, 10, 0, {10010, {}, 0}},
-      {"dealer natural", {{C(10), C(9)}}, {C(A, 1), C(Q)}, 10, 0, false, 0, 0, {10006, {}, 0}},
-      {"dealer natural, insured", {{C(10), C(9)}}, {C(A, 1), C(Q)}, 10, 5, false, 15, 0, {10006, {}, 0}},
-      {"insured, no natural: lost", {{C(10), C(9)}}, {C(A, 1), C(7)}, 10, 5, false, 20, 0, {10004, {5, 0}, 1}},
-      {"win", {{C(10), C(9)}}, {C(10, 1), C(7)}, 10, 0, false, 20, 0, {10004, {10, 0}, 1}},
-      {"push", {{C(10), C(7, 2)}}, {C(10, 1), C(7)}, 10, 0, false, 10, 0, {10006, {}, 0}},
-      {"loss", {{C(10), C(6, 2)}}, {C(10, 1), C(7)}, 10, 0, false, 0, 0, {10006, {}, 0}},
-      {"bust against bust", {{C(10), C(6), C(9)}}, {C(10, 1), C(6, 1), C(8)}, 10, 0, false, 0, 0, {10006, {}, 0}},
-      {"dealer bust", {{C(10), C(2)}}, {C(10, 1), C(6, 1), C(8)}, 10, 0, false, 20, 0, {10004, {10, 0}, 1}},
-      {"doubled win", {{C(5), C(6), C(10)}}, {C(10, 1), C(8)}, 10, 0, true, 40, 0, {10004, {20, 0}, 1}},
+      {"natural, odd bet", {{C(A), C(K)}}, {C(9), C(8)}, 15, 0, false, 37, 50, {kTextFreeWinCents, {22, 50}, 2}},
+      {"natural, even bet", {{C(A), C(K)}}, {C(9), C(8)}, 10, 0, false, 25, 0, {kTextFreeWin, {15, 0}, 1}},
+      {"both naturals push", {{C(A), C(K)}}, {C(A, 1), C(Q)}, 10, 0, false, 10, 0, {kTextBothNaturals, {}, 0}},
+      {"dealer natural", {{C(10), C(9)}}, {C(A, 1), C(Q)}, 10, 0, false, 0, 0, {kTextNoWin, {}, 0}},
+      {"dealer natural, insured", {{C(10), C(9)}}, {C(A, 1), C(Q)}, 10, 5, false, 15, 0, {kTextNoWin, {}, 0}},
+      {"insured, no natural: lost", {{C(10), C(9)}}, {C(A, 1), C(7)}, 10, 5, false, 20, 0, {kTextFreeWin, {5, 0}, 1}},
+      {"win", {{C(10), C(9)}}, {C(10, 1), C(7)}, 10, 0, false, 20, 0, {kTextFreeWin, {10, 0}, 1}},
+      {"push", {{C(10), C(7, 2)}}, {C(10, 1), C(7)}, 10, 0, false, 10, 0, {kTextNoWin, {}, 0}},
+      {"loss", {{C(10), C(6, 2)}}, {C(10, 1), C(7)}, 10, 0, false, 0, 0, {kTextNoWin, {}, 0}},
+      {"bust against bust", {{C(10), C(6), C(9)}}, {C(10, 1), C(6, 1), C(8)}, 10, 0, false, 0, 0, {kTextNoWin, {}, 0}},
+      {"dealer bust", {{C(10), C(2)}}, {C(10, 1), C(6, 1), C(8)}, 10, 0, false, 20, 0, {kTextFreeWin, {10, 0}, 1}},
+      {"doubled win", {{C(5), C(6), C(10)}}, {C(10, 1), C(8)}, 10, 0, true, 40, 0, {kTextFreeWin, {20, 0}, 1}},
       {"split: win and push", {{C(8), C(10)}, {C(8, 1), C(9)}}, {C(10, 1), C(7, 2)}, 10, 0, false, 30, 0,
-       {10004, {10, 0}, 1}},
+       {kTextFreeWin, {10, 0}, 1}},
   };
   for (const auto& c : cases) {
     Hands h;

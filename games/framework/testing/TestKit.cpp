@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/base/Module.h"
 #include "platform/com/Control.h"
@@ -121,6 +122,10 @@ std::string GameServer::Start(const Options& options) {
   const char* install = std::getenv("CASINO_DIR");
   o.identity = !options.identity.empty() ? options.identity : std::string(install ? install : ".") + "/identity.dat";
   o.testGame = options.testGame;
+  if (!options.config.empty()) {
+    o.config = *dir_ / "server.conf";
+    std::ofstream(o.config) << options.config;
+  }
   o.testShoe = options.testShoe;
   std::string error;
   for (const std::string& spec : options.faults) {

@@ -77,6 +77,7 @@ class GameServer {
     std::vector<int> testShoe;
     bool testGame = true;
     std::string identity;  // the identity data file; empty: $CASINO_DIR/identity.dat
+    std::string config;    // the configuration file's text ("establish.sFriend = 1" ...)
   };
   // The error when it could not start (empty: running).
   std::string Start(const Options& options);

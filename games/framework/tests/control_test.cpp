@@ -27,6 +27,7 @@
 #include "services/ClientMultimedia.h"
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
+#include "services/DibBitmapButton.h"
 #include "services/Globals.h"
 #include "games/framework/tests/ServerLogin.h"
 
@@ -375,11 +376,13 @@ namespace {
 class FwControlServer : public FwControl {
  protected:
   virtual std::vector<std::string> Faults() const { return {}; }
+  virtual std::string Config() const { return {}; }
   void SetUp() override {
     // The identity reads the server's address when it is made: the server comes first.
     fwtest::GameServer::Options o;
     o.identity = (fs::path(std::getenv("CASINO_DIR")) / ".." / ".." / "casino" / "identity.dat").string();
     o.faults = Faults();
+    o.config = Config();
     ASSERT_EQ(game.Start(o), "");
     FwControl::SetUp();
     if (HasFatalFailure()) return;
@@ -388,10 +391,12 @@ class FwControlServer : public FwControl {
     account = game.CreatePlayer("ann", "secret1", 5050);
     ASSERT_NE(account, 0);
 
-    AccountDialogs d;
-    d.login = fwtest::ServerLogin(network, &logins);
-    d.message = [](const CString&, const CString&, UINT) { return IDOK; };
-    SetDialogs(d);
+    dialogs.login = fwtest::ServerLogin(network, &logins);
+    dialogs.message = [this](const CString& text, const CString& caption, UINT) {
+      boxes.push_back({text.str(), caption.str()});
+      return IDOK;
+    };
+    SetDialogs(dialogs);
     process->block.bEstablished = 1;
     Start();
     ASSERT_EQ(State().user, "ann");
@@ -410,6 +415,9 @@ class FwControlServer : public FwControl {
   fwtest::GameServer game;
   casino::server::CasinoServer& server = game.server();
   long long account = 0;
+  AccountDialogs dialogs;
+  std::vector<std::pair<std::string, std::string>> boxes;  // text and caption of each box shown
+  void Press(int id) { site.SendMessage(WM_COMMAND, MAKEWPARAM(id, DBN_CLICK), 0); }
   int logins = 0;
 };
 
@@ -418,6 +426,13 @@ class FwControlServerDrop : public FwControlServer {
 };
 class FwControlServerHeld : public FwControlServer {
   std::vector<std::string> Faults() const override { return {"delay=4000@flip"}; }
+};
+// The establish reply offers Friend and gives the table's limits (a pair no table can have
+// is kept out).
+class FwControlServerOffers : public FwControlServer {
+  std::string Config() const override {
+    return "establish.sFriend = 1\nestablish.iOmbrelMin = 10\nestablish.iOmbrelMax = 200\n";
+  }
 };
 
 }  // namespace
@@ -479,7 +494,7 @@ TEST_F(FwControlServerDrop, ClosingDuringTheRetryBoxTakesItDownAndSendsNothingMo
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5));  // not the 10 s wait
   EXPECT_EQ(frame.boxes, 1);
   std::string caption;
-  platform::res::LoadText(10016, caption);
+  platform::res::LoadText(kTextErrorCaption, caption);
   EXPECT_EQ(::FindWindow(nullptr, caption.c_str()), nullptr);  // no question left without its game
   EXPECT_TRUE(ThreadsBackTo(threads)) << ProcessThreads() << " threads, " << threads << " before";
   EXPECT_EQ(StakesBooked(), 1);
@@ -495,4 +510,73 @@ TEST_F(FwControlServerHeld, ClosingDuringARequestLeavesNoThreadBehind) {
   site.DestroyWindow();
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(3));  // cancelled, not waited out
   EXPECT_TRUE(ThreadsBackTo(threads)) << ProcessThreads() << " threads, " << threads << " before";
+}
+
+// Limits no table can have are a bad reply: the table keeps its own.
+class FwControlServerBadLimits : public FwControlServer {
+  std::string Config() const override { return "establish.iOmbrelMin = 500\nestablish.iOmbrelMax = 100\n"; }
+};
+
+TEST_F(FwControlServerBadLimits, TheTableKeepsItsOwnLimits) {
+  TestControlState s = State();
+  EXPECT_EQ(s.tableMin, 5);
+  EXPECT_EQ(s.tableMax, 100);
+  EXPECT_EQ(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_FRIEND), nullptr);  // no "sFriend": no Friend
+}
+
+// The account commands from a table: Contact shows what the dialog left under its caption,
+// Friend runs with the player, Buy that fails logs the player in again.
+TEST_F(FwControlServerOffers, ContactFriendAndAFailedBuyFromTheTable) {
+  TestControlState s = State();
+  EXPECT_EQ(s.tableMin, 10);
+  EXPECT_EQ(s.tableMax, 200);
+  EXPECT_EQ(s.maxBet, 200);
+
+  struct {
+    int result;
+    const char* caption;
+  } contacts[] = {{1, "Message sent"}, {0, "Message not sent"}};
+  for (const auto& c : contacts) {
+    std::string contactUser;
+    dialogs.contact = [&](CString* user, CString* message) {
+      contactUser = user->str();
+      *message = "Thank you";
+      return c.result;
+    };
+    SetDialogs(dialogs);
+    boxes.clear();
+    Press(ID_TOOLBAR_CONTACT);
+    EXPECT_EQ(contactUser, "ann");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], (std::pair<std::string, std::string>("Thank you", c.caption)));
+  }
+
+  ASSERT_NE(::GetDlgItem(site.m_hWnd, ID_TOOLBAR_FRIEND), nullptr);  // offered by "sFriend"
+  std::string friendUser;
+  dialogs.friendDialog = [&](CString* user) {
+    friendUser = user->str();
+    return 1;
+  };
+  SetDialogs(dialogs);
+  const int loginsBefore = logins;
+  Press(ID_TOOLBAR_FRIEND);
+  EXPECT_EQ(friendUser, "ann");
+  EXPECT_EQ(logins, loginsBefore);  // logged in already: no log-in first
+
+  // A purchase that fails with the session gone: the log-in again keeps the player.
+  int reLogin = -1;
+  dialogs.buy = [](int*, int*, int*, int*, CString*) { return -1; };
+  dialogs.login = [&, inner = fwtest::ServerLogin(network, &logins)](int* b, CString* u, CString* m, int* c,
+                                                                     const char* l, int again) {
+    reLogin = again;
+    EXPECT_EQ(u->str(), "ann");
+    return inner(b, u, m, c, l, again);
+  };
+  SetDialogs(dialogs);
+  Press(ID_TOOLBAR_BUY);
+  EXPECT_EQ(reLogin, 1);
+  EXPECT_EQ(logins, loginsBefore + 1);
+  s = State();
+  EXPECT_EQ(s.user, "ann");
+  EXPECT_EQ(RackDollars(s), 50);
 }

@@ -385,12 +385,19 @@ TEST_F(FwWindows, RackHoverCountDragCursorAndScrollingSuspendsTheDrag) {
   EXPECT_EQ(chips.HoverAt().x, -1);
   EXPECT_NE(::GetCapture(), chips.m_hWnd);
 
-  // A drag from the free stack (no connection asked); its first press only explains it.
-  chips.m_fnInform = nullptr;
+  // A drag from the free stack (no connection asked); the library's first press on it only
+  // explains the free chips.
+  std::vector<std::pair<UINT, UINT>> informed;
+  chips.m_fnInform = [&](UINT text, UINT caption) { informed.push_back({text, caption}); };
   CClientStack* free = chips.Stack(3);
   const int freeBefore = free->GetItemsCount();
   send(chips, WM_LBUTTONDOWN, free->GetXCenter(), free->GetYTop() + 1);
-  if (!chips.IsDragging()) send(chips, WM_LBUTTONDOWN, free->GetXCenter(), free->GetYTop() + 1);
+  EXPECT_FALSE(chips.IsDragging());
+  ASSERT_EQ(informed.size(), 1u);
+  EXPECT_EQ(informed[0], (std::pair<UINT, UINT>(kTextFreeChips, kTextFreeChipsCaption)));
+  EXPECT_EQ(free->GetItemsCount(), freeBefore);
+  send(chips, WM_LBUTTONDOWN, free->GetXCenter(), free->GetYTop() + 1);
+  EXPECT_EQ(informed.size(), 1u);  // once per library
   ASSERT_TRUE(chips.IsDragging());
   EXPECT_TRUE(chips.IsDragImageShown());
   EXPECT_EQ(chips.HoverAt().x, -1);
@@ -440,4 +447,26 @@ TEST_F(FwWindows, FieldShowsTheHandCursorOverChips) {
   EXPECT_EQ(::GetCursor(), arrow);
   field.DestroyWindow();
   control.DestroyWindow();
+}
+
+// A free round lays the free-game picture over the rack's corner; a money round or the open
+// table takes it away again.
+TEST_F(FwWindows, FreeGameOverlayOnTheRack) {
+  CChipsWnd chips(kOmbrelChips);
+  ASSERT_TRUE(chips.Create(&frame, 0, 300, 246, 546, &table));
+  CDibBitmap overlay;
+  ASSERT_TRUE(overlay.LoadBitmapA("Bitmaps\\Shared\\FreeGame.bmp"));
+  const int w = int(overlay.Width()), h = int(overlay.Height());
+  ASSERT_GT(w, 2);
+  auto shown = [&] { return !SameArea(chips.BackBuffer(), 1, 1, chips.CleanCopy(), 1, 1, w, h); };
+  chips.SetChipCounts(0, 0, 0, 0, 0);  // no stack drawn over the corner
+  EXPECT_FALSE(shown());
+  chips.SetPlayMode(kPlayFree);
+  EXPECT_TRUE(shown());
+  chips.SetPlayMode(kPlayNone);
+  EXPECT_FALSE(shown());
+  chips.SetPlayMode(kPlayFree);
+  chips.SetPlayMode(kPlayMoney);
+  EXPECT_FALSE(shown());
+  chips.DestroyWindow();
 }
