@@ -400,15 +400,8 @@ HttpServer::~HttpServer() { Stop(); }
 
 int HttpServer::Port() const { return impl_->port; }
 
-bool HttpServer::Start(const std::string& host, int port, const HttpLimits& limits, Handler handler,
-                       std::string& error) {
+bool HttpServer::Listen(const std::string& host, int port, std::string& error) {
   Impl& m = *impl_;
-  m.limits = limits;
-  m.handler = std::move(handler);
-  // Keep within the descriptors the process may open.
-  rlimit fds{};
-  if (getrlimit(RLIMIT_NOFILE, &fds) == 0 && fds.rlim_cur != RLIM_INFINITY)
-    m.limits.connections = std::max(1, std::min(m.limits.connections, static_cast<int>(fds.rlim_cur) - 64));
   sockaddr_storage ss{};
   socklen_t len = 0;
   std::string h = host == "localhost" ? "127.0.0.1" : host;
@@ -440,6 +433,17 @@ bool HttpServer::Start(const std::string& host, int port, const HttpLimits& limi
   getsockname(m.listenFd, reinterpret_cast<sockaddr*>(&bound), &blen);
   m.port = ntohs(bound.ss_family == AF_INET ? reinterpret_cast<sockaddr_in&>(bound).sin_port
                                             : reinterpret_cast<sockaddr_in6&>(bound).sin6_port);
+  return true;
+}
+
+void HttpServer::Serve(const HttpLimits& limits, Handler handler) {
+  Impl& m = *impl_;
+  m.limits = limits;
+  m.handler = std::move(handler);
+  // Keep within the descriptors the process may open.
+  rlimit fds{};
+  if (getrlimit(RLIMIT_NOFILE, &fds) == 0 && fds.rlim_cur != RLIM_INFINITY)
+    m.limits.connections = std::max(1, std::min(m.limits.connections, static_cast<int>(fds.rlim_cur) - 64));
   m.epollFd = epoll_create1(EPOLL_CLOEXEC);
   m.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event e{};
@@ -451,7 +455,6 @@ bool HttpServer::Start(const std::string& host, int port, const HttpLimits& limi
   m.stopping = false;
   for (int i = 0; i < std::max(1, limits.threads); ++i) m.workers.emplace_back([&m] { m.Work(); });
   m.loop = std::thread([&m] { m.Loop(); });
-  return true;
 }
 
 void HttpServer::Stop() {

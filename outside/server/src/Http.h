@@ -51,8 +51,10 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
-  // Binds (port 0: a free one) and starts serving on threads of its own.
-  bool Start(const std::string& host, int port, const HttpLimits& limits, Handler handler, std::string& error);
+  // Binds (port 0: a free one), so that Port() is known before anything is served.
+  bool Listen(const std::string& host, int port, std::string& error);
+  // Serves on threads of its own.
+  void Serve(const HttpLimits& limits, Handler handler);
   int Port() const;
   void Stop();
 

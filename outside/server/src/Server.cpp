@@ -144,12 +144,12 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   http_ = std::make_unique<Http>();
   HttpLimits limits;
   limits.threads = options_.threads > 0 ? options_.threads : 32;
-  if (!http_->server.Start(options_.host, options_.port, limits,
-                           [this](const HttpRequest& req, HttpResponse& res) { Serve(req, res); }, error)) {
+  if (!http_->server.Listen(options_.host, options_.port, error)) {
     http_.reset();
     return false;
   }
   port_ = http_->server.Port();
+  http_->server.Serve(limits, [this](const HttpRequest& req, HttpResponse& res) { Serve(req, res); });
   return true;
 }
 
