@@ -54,6 +54,10 @@ void CCardHandWnd::LayOut() {
   m_Rects = HandRects(m_rcWindow.right - m_rcWindow.left, m_rcWindow.bottom - m_rcWindow.top, m_nHands);
 }
 
+void CCardHandWnd::SetHandRect(int hand, const RECT& rect) {
+  if (hand >= 0 && hand < m_nHands) m_Rects[size_t(hand)] = rect;
+}
+
 void CCardHandWnd::Reset() {
   m_Hands.assign(1, {});
   m_Hands.reserve(10);

@@ -24,6 +24,9 @@ class CCardHandWnd : public casino::framework::CTableWnd {
   int GetHandCount() const { return m_nHands; }
   const std::vector<CCardObject>& Hand(int i) const { return m_Hands[size_t(i)]; }
   const RECT& HandRect(int i) const { return m_Rects[size_t(i)]; }
+  // A game that places its hands itself (baccarat narrows a hand while it is dealt); the next
+  // split or Reset lays the hands out again.
+  void SetHandRect(int hand, const RECT& rect);
   void DrawHands();
   void EraseHands();
   void Reset();

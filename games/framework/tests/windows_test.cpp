@@ -121,9 +121,16 @@ TEST_F(FwWindows, CardHandDrawsFacesAndBacks) {
   EXPECT_TRUE(::GetUpdateRect(hand.m_hWnd, &update, FALSE));
   EXPECT_EQ(update.right - update.left, 254);
   EXPECT_EQ(update.bottom - update.top, 98);
+  // A hand placed by the game keeps its rectangle until the hands are laid out again.
+  hand.SetHandRect(1, RECT{23, 0, 197, 82});
+  hand.SetHandRect(2, RECT{1, 1, 2, 2});  // no such hand: ignored
+  EXPECT_EQ(hand.HandRect(1).left, 23);
+  EXPECT_EQ(hand.HandRect(1).right, 197);
   hand.Reset();
   EXPECT_EQ(hand.GetHandCount(), 1);
   EXPECT_TRUE(hand.Hand(0).empty());
+  EXPECT_EQ(hand.HandRect(0).left, 0);
+  EXPECT_EQ(hand.HandRect(0).right, 254);
   hand.DestroyWindow();
 }
 
