@@ -52,8 +52,9 @@ void WriteView(const std::string& name) {
     table[i] = RGBQUAD{BYTE(api.colordat[i * 3 + 2] * 4), BYTE(api.colordat[i * 3 + 1] * 4), BYTE(api.colordat[i * 3] * 4), 0};
   auto bitmap = platform::gfx::Bitmap::Create(320, 200, 8, table, 256);
   for (int y = 0; y < 200; ++y) std::memcpy(bitmap->Row(y), Engine().EngineStructure()->ScreenBuffer + y * 320, 320);
-  std::filesystem::create_directories(VR_SHOTS);
-  platform::gfx::WritePng(*bitmap, std::string(VR_SHOTS) + "/" + name);
+  std::error_code ignored;
+  std::filesystem::create_directories(VR_SHOTS, ignored);
+  EXPECT_TRUE(platform::gfx::WritePng(*bitmap, std::string(VR_SHOTS) + "/" + name)) << name;
 }
 
 TEST(Hall, EveryStationIsReachableFromTheStartAndFreeOfSolidObjects) {
