@@ -370,6 +370,12 @@ LedgerResult Ledger::Write(const std::function<LedgerResult(Conn&)>& work) {
     }
     // This caller commits for everyone waiting now, itself included.
     writing_ = true;
+    if (queue_.size() > 1) {
+      // Writers just woken from the last commit come back in a moment: let them join this one.
+      lock.unlock();
+      std::this_thread::yield();
+      lock.lock();
+    }
     std::vector<Job*> batch;
     batch.swap(queue_);
     lock.unlock();
