@@ -274,8 +274,15 @@ TEST_F(OmbrelFloor, BuysChipsByCardAndPlaysNaturalsAndAHitWithTheBooksEqualAfter
   s.Bet(1, 1);
   s << "click id 1043" << "wait window \"Information\"" << "click \"OK\"" << Script::Enabled(1035) << "wait idle";
   Round();
-  BackToTheLobby();
+  // Back in the lobby, the statement of these rounds as the player reads it.
+  s << "click id 1037" << "wait gone id 1037" << "wait enabled id 1500" << "click id 1500"
+    << "wait enabled \"Account Statement\"" << "click id 205" << "type \"secret1\"" << "click id 201"
+    << "wait window \"Statement for ann\"" << "wait idle";
+  s.Shot("ombrel-floor-statement.png");
+  const std::string statement = s.Dump("statement");
+  s << "click \"OK\"" << "wait gone \"Statement for ann\"" << "wait enabled id 500" << "quit 0";
   ASSERT_EQ(run_.RunFloor(s.Text(), 100), 0);
+  EXPECT_NE(ReadFile(statement).find("Balance: $"), std::string::npos) << ReadFile(statement);
 
   EXPECT_NE(ReadFile(paid).find("You bought $305.00 of chips"), std::string::npos) << ReadFile(paid);
   EXPECT_NE(ReadFile(natural).find("Blackjack pays 3 to 2"), std::string::npos) << ReadFile(natural);
