@@ -186,6 +186,14 @@ TEST(BlackjackRounds, DoubleTakesOneCardAndSettles) {
   EXPECT_EQ(b.count("iCd1"), 0u);
   EXPECT_EQ(bust.money, -2000);
 
+  // Busted against a natural hidden under an ace: only the deal's bet is lost, the double's
+  // stake comes back, still without the dealer's cards.
+  Table ace({10, 1, 6, 13, 10});
+  auto a = ace.Step("double");
+  EXPECT_EQ(a["sDbalance"], "10");
+  EXPECT_EQ(a.count("iCd1"), 0u);
+  EXPECT_EQ(ace.money, -1000);
+
   Table late({5, 10, 3, 7, 2, 10});
   late.Step("hit", 1);
   EXPECT_EQ(late.Step("double").count("refused"), 1u) << "only the first two cards double";
