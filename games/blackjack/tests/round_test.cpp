@@ -138,7 +138,7 @@ TEST(OmbrelRound, AReturnNoRoundCanPayIsABadReply) {
     const char* balance;
     bool bad;
   } cases[] = {{10, "25", false}, {10, "30", false}, {10, "30.01", true}, {10, "999999999", true},
-               {10, "abc", false},  // unreadable: pays nothing, as before
+               {10, "abc", false},  // unreadable: pays nothing
                {-10, "999999999", false}};
   for (const auto& c : cases) {
     Round r;

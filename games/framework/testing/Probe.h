@@ -35,6 +35,7 @@ struct TableState {
 template <class Ctrl>
 class CProbe : public Ctrl {
  public:
+  using Ctrl::Ctrl;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case kProbeSetDialogs:

@@ -1,5 +1,6 @@
 #pragma once
-// What the framework's test control answers, shared by the control and its tests.
+// What the framework's test control answers beside the kit's probe messages (fake dialogs,
+// chips onto the spot), shared by the control and its tests.
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@ inline constexpr char kFrameNoSpotsProgId[] = "FrameTest.FrameNoSpotsCtrlZelq.1"
 // spot is lost or comes back twice).
 constexpr int kPlayButton = 1043;
 
-constexpr UINT kAskSetDialogs = WM_USER + 101;     // lParam: an AccountDialogs to copy
 constexpr UINT kAskState = WM_USER + 102;          // lParam: a TestControlState to fill
 constexpr UINT kAskStartStep = WM_USER + 103;      // wParam 0 a free round, 1 real money, 2 real money with the retry question
 constexpr UINT kAskAnimationDone = WM_USER + 104;  // the table's start animation is over
@@ -22,7 +22,6 @@ constexpr UINT kAskKey = WM_USER + 105;            // wParam the key, lParam 1 w
 constexpr UINT kAskText = WM_USER + 107;           // wParam a text id, lParam a std::string to fill; 0 none
 constexpr UINT kAskChain = WM_USER + 108;          // lParam a std::vector<std::string>: the chain's file names
 constexpr UINT kAskFly = WM_USER + 106;            // a flight of wParam pixels of picture lParam (a path); 1 when it ended as asked
-constexpr UINT kAskBet = WM_USER + 109;            // wParam dollars from the rack onto the spot, lParam 1 free chips; 1 placed
 
 struct TestControlState {
   int enabled = -1;

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "games/framework/GameCtrl.h"
+#include "games/framework/testing/Probe.h"
 #include "games/framework/testing/TestKit.h"
 #include "games/framework/tests/TestControl.h"
 #include "outside/identity/CIDObj.h"
@@ -87,7 +88,7 @@ class FwControl : public ::testing::Test {
     site.SendMessage(kAskState, 0, LPARAM(&s));
     return s;
   }
-  void SetDialogs(const AccountDialogs& d) { site.SendMessage(kAskSetDialogs, 0, LPARAM(&d)); }
+  void SetDialogs(const AccountDialogs& d) { site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d)); }
   LRESULT Start(WPARAM guard = kGameStartGuard) { return site.SendMessage(WM_GAME_START, guard, LPARAM(&process->block)); }
   POINT ButtonAt(int id) {
     HWND b = ::GetDlgItem(site.m_hWnd, id);
@@ -407,7 +408,7 @@ class FwControlServer : public FwControl {
   static int RackDollars(const TestControlState& s) { return s.chips.ones + 5 * s.chips.fives + 10 * s.chips.tens; }
   // Chips of `dollars` onto the spot, then the game button.
   void BetAndPlay(int dollars) {
-    ASSERT_EQ(site.SendMessage(kAskBet, WPARAM(dollars), 0), 1);
+    ASSERT_EQ(site.SendMessage(fwtest::kProbeBet, WPARAM(dollars), 0), 1);
     ASSERT_TRUE(PumpUntil([&] { return State().playEnabled; }));
     site.SendMessage(WM_COMMAND, MAKEWPARAM(kPlayButton, BN_CLICKED), 0);
   }

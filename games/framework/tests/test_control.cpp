@@ -11,6 +11,7 @@
 #include "games/framework/GameCtrl.h"
 #include "games/framework/GameModule.h"
 #include "games/framework/ReplyReader.h"
+#include "games/framework/testing/Probe.h"
 #include "platform/base/Thread.h"
 #include "platform/controls/Controls.h"
 #include "platform/res/Resources.h"
@@ -53,9 +54,9 @@ std::string Text(UINT id) {
   return text;
 }
 
-class CFrameTestCtrl : public CGameCtrl {
+class CFrameTestCtrl : public fwtest::CProbe<CGameCtrl> {
  public:
-  CFrameTestCtrl() : CGameCtrl(kDefinition) {}
+  CFrameTestCtrl() : CProbe(kDefinition) {}
 
   int OnCreateTable() override {
     play_.Create(WC_BUTTON, "Play", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(352, 310, 442, 340), this,
@@ -177,9 +178,6 @@ class CFrameTestCtrl : public CGameCtrl {
       case WM_BET_CHANGED:
         OnBetChanged(wParam, lParam);
         return 0;
-      case kAskSetDialogs:
-        m_dialogs = *reinterpret_cast<const AccountDialogs*>(lParam);
-        return 1;
       case kAskState: {
         auto* s = reinterpret_cast<TestControlState*>(lParam);
         s->enabled = IsWindowEnabled();
@@ -230,14 +228,6 @@ class CFrameTestCtrl : public CGameCtrl {
       case kAskAnimationDone:
         if (auto s = current_.lock()) s->animationDone = 1;
         return 1;
-      case kAskBet: {
-        // As a drop from the rack: the chips leave the rack when the spot takes them.
-        const int amount = lParam ? -int(wParam) : int(wParam);
-        if (m_Chips.GetValue(lParam ? 2 : 1) < int(wParam)) return 0;
-        if (!m_Field.PlaceBet(0, nullptr, amount)) return 0;
-        m_Chips.TakeChips(amount);
-        return 1;
-      }
       case kAskFly: {
         CDibBitmap picture;
         if (!picture.LoadBitmapA(reinterpret_cast<const char*>(lParam))) return 2;
@@ -248,7 +238,7 @@ class CFrameTestCtrl : public CGameCtrl {
       case kAskKey:
         return HandleKey(UINT(wParam), 1, lParam != 0) ? 1 : 0;
       default:
-        return CGameCtrl::WindowProc(message, wParam, lParam);
+        return CProbe::WindowProc(message, wParam, lParam);
     }
   }
 
