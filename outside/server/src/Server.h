@@ -33,7 +33,7 @@ struct ServerOptions {
   bool redirect = false;     // "/hand" redirects to "/hand2"
   bool testGame = false;     // the "flip" game for tests
   bool fullSync = false;     // see Ledger::Open
-  std::vector<int> testShoe; // blackjack and baccarat deal these cards in order (tests); empty = shuffled shoes
+  std::vector<int> testShoe; // blackjack, baccarat and video poker deal these cards in order (tests); empty = shuffled shoes
   std::vector<Fault> faults;
 };
 
