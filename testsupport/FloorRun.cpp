@@ -113,7 +113,9 @@ fs::path BuildInstall() { return CASINO_BUILD_INSTALL; }
 fs::path SigningKey() { return CASINO_SIGNING_KEY; }
 
 FloorRun::FloorRun(const char *tag) {
-  std::string pattern = std::string("/tmp/") + tag + "-XXXXXX";
+  // Under TMPDIR when the test runner names one, so parallel runs keep apart.
+  const char *base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + tag + "-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) {

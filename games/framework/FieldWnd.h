@@ -43,14 +43,17 @@ class CFieldWnd : public casino::framework::CTableWnd {
   // that leaving is seen; elsewhere the arrow.
   void OnMouseMove(UINT flags, CPoint point) override;
 
+  // Draws the spot's chip picture into the back buffer (a colour-key copy at the spot's chip
+  // point); a game whose chips lie differently draws them its own way.
+  virtual void DrawSpot(int spot);
+  RECT ChipRect(int spot) const;
+  std::vector<std::unique_ptr<CDibBitmap>> m_Chips;  // the picture each spot shows
+
  private:
   bool Draw(int spot, int amount);
-  void DrawSpot(int spot);
-  RECT ChipRect(int spot) const;
   LPARAM Notice(int spot, int amount) const;
 
   casino::framework::FieldBuild m_build;
   casino::framework::BetField m_Model;
-  std::vector<std::unique_ptr<CDibBitmap>> m_Chips;  // the picture each spot shows
   HWND m_hChips = nullptr;
 };
