@@ -19,7 +19,9 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
   Put16(v, x & 0xFFFF);
   Put16(v, x >> 16);
 }
-void PutTag(std::vector<std::uint8_t>& v, const char* t) { v.insert(v.end(), t, t + 4); }
+void PutTag(std::vector<std::uint8_t>& v, const char* t) {
+  for (int i = 0; i < 4; ++i) v.push_back(std::uint8_t(t[i]));  // (an insert into an empty vector trips a false warning)
+}
 
 std::uint32_t Get32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t Get16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
