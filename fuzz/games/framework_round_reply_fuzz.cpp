@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 0; step < 9 && at <= text.size(); ++step) {
     std::size_t end = text.find('~', at);
     if (end == std::string::npos) end = text.size();
-    StepResult r = round.ApplyReply(ReplyText(text.substr(at, end - at)));
+    StepResult r = round.ApplyReply(Reply(text.substr(at, end - at)));
     Check(round, r);
     at = end + 1;
     if (r.bad || r.settle || step == 8) break;
