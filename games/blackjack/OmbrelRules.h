@@ -43,15 +43,9 @@ bool MayInsure(const Cards& dealer);
 bool DealerDraws(const Cards& dealer);  // 16 or less
 
 // ---- buttons ----------------------------------------------------------------------------------
-enum Button : unsigned {
-  kDeal = 1,
-  kSplit = 2,
-  kHit = 4,
-  kDouble = 8,
-  kStay = 16,
-  kInsurance = 32,
-  kPlayButtons = kSplit | kHit | kDouble | kStay | kInsurance,
-};
+// One bit per game button; the play buttons are every one but Deal.
+enum Button : unsigned { kDeal = 1, kSplit = 2, kHit = 4, kDouble = 8, kStay = 16, kInsurance = 32 };
+constexpr unsigned kPlayButtons = kSplit | kHit | kDouble | kStay | kInsurance;
 unsigned ButtonOf(int commandId);  // 0 for anything but a game button
 
 // ---- money --------------------------------------------------------------------------------------

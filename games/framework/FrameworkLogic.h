@@ -111,14 +111,9 @@ ChipLabel ChipLabelFor(int amount);
 
 // ---- betting field -------------------------------------------------------------------------
 // The field's bet state: bit 1 takes money chips, bit 2 free chips.
-constexpr int kBetClosed = 0;
-constexpr int kBetMoney = 1;
-constexpr int kBetFree = 2;
-constexpr int kBetOpen = 3;
+enum BetState : int { kBetClosed = 0, kBetMoney = 1, kBetFree = 2, kBetOpen = 3 };
 // The rack's play mode: the kind of chips of the round under way.
-constexpr int kPlayNone = 0;
-constexpr int kPlayMoney = 1;
-constexpr int kPlayFree = 2;
+enum PlayMode : int { kPlayNone = 0, kPlayMoney = 1, kPlayFree = 2 };
 
 struct SpotRecord {
   int chipX, chipY;
