@@ -124,9 +124,12 @@ void CChipsWnd::Sync() {
 
 void CChipsWnd::UpdateMoneyDisplay() {
   if (!m_fnMoney || !m_pParent || !::IsWindow(m_pParent->m_hWnd)) return;
-  // A cents build's rack counts cents: the display is given dollars either way.
-  const double rack = IsCentsBuild(m_build.values) ? GetValue(1) / 100.0 : double(GetValue(1));
-  m_fnMoney(rack + (m_pCentsAccount ? *m_pCentsAccount : 0) / 100.0);
+  // A cents build's rack holds the cents as chips and is shown alone.
+  if (IsCentsBuild(m_build.values)) {
+    m_fnMoney(GetValue(1) / 100.0);
+    return;
+  }
+  m_fnMoney(double(GetValue(1)) + (m_pCentsAccount ? *m_pCentsAccount : 0) / 100.0);
 }
 
 void CChipsWnd::AddChips(int amount) {
@@ -179,9 +182,9 @@ void CChipsWnd::SetPlayMode(int mode) {
   if (m_hWnd) Invalidate(mode == 2);
 }
 
-CImageList* CChipsWnd::MakeChipImage(int amount) {
+CImageList* CChipsWnd::MakeChipImage(int amount, bool cents) {
   CDibBitmap picture;
-  if (!MakeChipPicture(picture, amount)) return nullptr;
+  if (!MakeChipPicture(picture, amount, cents)) return nullptr;
   auto list = std::make_unique<CImageList>();
   if (!list->Create(int(picture.Width()), int(picture.Height()), ILC_MASK, 1, 2)) return nullptr;
   if (list->Add(CBitmap::FromHandle(picture.Section()), RGB(0, 0, 0)) < 0) return nullptr;
@@ -211,7 +214,7 @@ int CChipsWnd::StackUnder(CPoint p, bool moneyOnly, int* chips) {
 }
 
 void CChipsWnd::BeginDrag(CPoint inThis) {
-  m_pDrag.reset(MakeChipImage(m_Rack.InHand()));
+  m_pDrag.reset(MakeChipImage(m_Rack.InHand(), IsCentsBuild(m_build.values)));
   if (!m_pDrag) return;
   m_pDrag->BeginDrag(0, CPoint(15, 16));
   CImageList::DragEnter(m_pParent, ToControl(inThis));
@@ -290,6 +293,11 @@ void CChipsWnd::OnLButtonUp(UINT, CPoint point) {
   } else {
     m_Rack.Return(StackUnder(point, true, nullptr));
     if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundChips, 0, 1);
+    // A cents table with nothing left on the field is open to either kind of chips again.
+    if (IsCentsBuild(m_build.values) && m_pField && m_pField->GetTotalBet() == 0) {
+      SetPlayMode(kPlayNone);
+      m_pField->SetBetState(kBetOpen);
+    }
   }
   Sync();
   m_pDrag.reset();
@@ -297,8 +305,13 @@ void CChipsWnd::OnLButtonUp(UINT, CPoint point) {
 
 BOOL CChipsWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) != CN_PICKUP_CHIPS) return CTableWnd::OnCommand(wParam, lParam);
-  if (m_Rack.Dragging()) return TRUE;
-  int amount = short(LOWORD(wParam));
+  // The field keeps the whole amount: the notice's word would cut a large free bet.
+  int amount = m_pField ? m_pField->TakePickedUp() : short(LOWORD(wParam));
+  if (m_Rack.Dragging()) {  // the hand is full: the chips go back to the rack, not lost
+    m_Rack.AddChips(amount);
+    Sync();
+    return TRUE;
+  }
   m_Rack.PickFromField(amount);
   POINT pt{short(LOWORD(lParam)), short(HIWORD(lParam))};
   if (m_pField) ::MapWindowPoints(m_pField->m_hWnd, m_hWnd, &pt, 1);

@@ -24,7 +24,9 @@ class CChipsWnd : public casino::framework::CTableWnd {
   void GetChipCounts(int* ones, int* fives, int* tens, int* free);
   void SetChipCounts(int ones, int fives, int tens, int free, int add);
   int GetValue(int mode) const { return m_Rack.GetValue(mode); }
-  const casino::framework::ChipValues& Values() const { return m_build.values; }
+  const casino::framework::ChipValues& Values() const { return m_Rack.Values(); }
+  // The value of one free chip (keno 25 cents; video poker and slots their current coin).
+  void SetCoinValue(int cents) { m_Rack.SetFreeValue(cents); }
   void SetPlayMode(int mode);
   int GetPlayMode() const { return m_nPlayMode; }
   // 1 hides the drag image while the floor scrolls, 0 shows it again at the cursor.
@@ -36,8 +38,9 @@ class CChipsWnd : public casino::framework::CTableWnd {
   int HoverCount() const { return m_nHoverCount; }
   // The drag cursor (resource 180 of the module), null when the chain has none.
   HCURSOR DragCursor();
-  // A new one-image list with the chip showing amount (the caller owns it); null on failure.
-  static CImageList* MakeChipImage(int amount);
+  // A new one-image list with the chip showing amount (the caller owns it), in cents with the
+  // quarter glyphs when cents; null on failure or when the label is empty.
+  static CImageList* MakeChipImage(int amount, bool cents = false);
   CClientStack* Stack(int s) { return m_Stacks[s].get(); }
 
   // The money display, the control's cents account it adds to the chips, and the control's

@@ -13,19 +13,20 @@ using namespace casino::framework;
 
 namespace casino::framework {
 
-bool MakeChipPicture(CDibBitmap& out, int amount) {
+bool MakeChipPicture(CDibBitmap& out, int amount, bool cents) {
+  ChipLabel label = cents ? CentsChipLabelFor(amount) : ChipLabelFor(amount);
+  if (label.digits.empty()) return false;
   CDibBitmap chip, font;
   if (!chip.LoadBitmapA("Bitmaps//Shared//Chips//ChipGeneric.bmp")) return false;
-  if (!font.LoadBitmapA("Bitmaps//Shared//Fonts//symb6_yi.bmp")) return false;
+  if (!font.LoadBitmapA(cents ? "Bitmaps\\Shared\\Fonts\\Symb3_yif.bmp" : "Bitmaps//Shared//Fonts//symb6_yi.bmp")) return false;
   int w = int(chip.Width()), h = int(chip.Height());
   if (!out.CreateCompatibleBitmap(w, h, &chip)) return false;
   out.DirectMaskBlt(0, 0, w, h, &chip, 0, 0, kPlainCopy);
-  ChipLabel label = ChipLabelFor(amount);
-  int glyph = int(font.Width()) / 10;
+  int glyph = int(font.Width()) / (cents ? 13 : 10);
   int x = label.firstX;
   for (char c : label.digits) {
     BlitDib(out, x, 6, glyph, int(font.Height()), font, (c - '0') * glyph, 0, SRCCOPY);
-    x += 6;
+    x += label.advance;
   }
   return true;
 }
@@ -63,7 +64,7 @@ void CFieldWnd::DrawSpot(int spot) {
 bool CFieldWnd::Draw(int spot, int amount) {
   auto picture = std::make_unique<CDibBitmap>();
   int total = std::abs(m_Model.GetSpotAmount(spot) + amount);
-  if (!MakeChipPicture(*picture, total)) return false;
+  if (!MakeChipPicture(*picture, total, m_bCents)) return false;
   m_Chips[size_t(spot)] = std::move(picture);
   DrawSpot(spot);
   return true;
@@ -98,6 +99,13 @@ int CFieldWnd::AddToSpot(int spot, void*, int amount, int silent) {
   if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundChips, 0, 1);
   if (!silent && m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, Notice(spot, amount));
   return 1;
+}
+
+int CFieldWnd::TakePickedUp() {
+  if (m_Picked.empty()) return 0;
+  int amount = m_Picked.front();
+  m_Picked.pop_front();
+  return amount;
 }
 
 void CFieldWnd::ClearBets() {
@@ -140,6 +148,7 @@ void CFieldWnd::OnLButtonDown(UINT, CPoint point) {
   Invalidate(FALSE);
   UpdateWindow();
   if (m_hChips) {
+    m_Picked.push_back(old);
     ::PostMessage(m_hChips, WM_COMMAND, MAKEWPARAM(WORD(short(old)), CN_PICKUP_CHIPS),
                   MAKELPARAM(WORD(point.x), WORD(point.y)));
   }

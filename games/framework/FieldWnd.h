@@ -1,5 +1,6 @@
 #pragma once
 // The betting field: the spots chips are laid on, each showing one chip with its total.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,8 +12,9 @@
 #define CN_PICKUP_CHIPS 0x408
 
 namespace casino::framework {
-// The chip picture with an amount written on it (the chip and digit pictures of the rack).
-bool MakeChipPicture(CDibBitmap& out, int amount);
+// The chip picture with an amount written on it (the chip and digit pictures of the rack):
+// dollars, or in a cents build cents with the quarter glyphs.
+bool MakeChipPicture(CDibBitmap& out, int amount, bool cents = false);
 }  // namespace casino::framework
 
 class CFieldWnd : public casino::framework::CTableWnd {
@@ -34,6 +36,11 @@ class CFieldWnd : public casino::framework::CTableWnd {
   void ClearBets();
   // The window the chips picked from a spot go to (the rack).
   void SetChipsWindow(HWND chips) { m_hChips = chips; }
+  // The spots of a cents build count cents and label their chips so.
+  void SetCentsChips(bool cents) { m_bCents = cents; }
+  // The amount of the oldest pick-up from a spot not yet taken by the rack (0 none): the
+  // notice's word cannot hold a large free bet, so the rack reads the whole amount here.
+  int TakePickedUp();
   // Shows a warning on the table's message line (text 10008 with the maximum).
   std::function<void(const std::string&)> m_fnWarn;
 
@@ -56,4 +63,6 @@ class CFieldWnd : public casino::framework::CTableWnd {
   casino::framework::FieldBuild m_build;
   casino::framework::BetField m_Model;
   HWND m_hChips = nullptr;
+  bool m_bCents = false;
+  std::deque<int> m_Picked;
 };

@@ -1,6 +1,7 @@
 #include "games/framework/FrameworkLogic.h"
 
 #include <algorithm>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -86,7 +87,7 @@ ChipCounts SplitAmount(int amount, const ChipValues& values) {
 
 void AddChips(ChipCounts& c, int amount, const ChipValues& values) {
   if (amount < 0) {
-    c.free += -amount;
+    c.free = int(std::min<long long>(INT_MAX, c.free + -(long long)amount / values.freeValue));
   } else if (amount > 0) {
     ChipCounts add = SplitAmount(amount, values);
     c.ones += add.ones;
@@ -102,7 +103,7 @@ int MoneyValue(const ChipCounts& c, const ChipValues& values) {
 bool TakeChips(ChipCounts& c, int amount, const ChipValues& values) {
   if (amount == 0) return true;
   if (amount < 0) {
-    c.free = std::max(0, c.free + amount);
+    c.free = int(std::max(0LL, c.free + (long long)amount / values.freeValue));
     return true;
   }
   // A rack that holds less cannot pay it: nothing is taken rather than a negative stack.
@@ -178,6 +179,19 @@ ChipLabel ChipLabelFor(int amount) {
   label.digits = std::to_string(amount);
   static const int kFirstX[6] = {0, 16, 13, 10, 7, 0};
   label.firstX = kFirstX[label.digits.size()];
+  return label;
+}
+
+ChipLabel CentsChipLabelFor(int a) {
+  a = std::max(a, 0);
+  if (a % 100 != 0 && a > 9975) a = 9975;
+  if (a > 99900) a = 99900;
+  ChipLabel label;
+  if (a / 100) label.digits = std::to_string(a / 100);
+  if (a % 100 >= 25) label.digits += char('9' + a % 100 / 25);
+  static const int kFirstX[4] = {0, 16, 13, 10};
+  label.firstX = kFirstX[label.digits.size()];
+  label.advance = label.digits.size() == 1 ? 10 : 6;
   return label;
 }
 

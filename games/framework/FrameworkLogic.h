@@ -59,10 +59,11 @@ struct ChipCounts {
 // Chip values of one build: dollar builds 1, 5, 10; cents builds 25, 100, 500 (in cents).
 struct ChipValues {
   int v[3];
-  int freeChips;  // free chips set by a log-in attempt
+  int freeChips;      // free chips set by a log-in attempt
+  int freeValue = 1;  // what one free chip is worth (a cents build's coin)
 };
-constexpr ChipValues kDollarChips{{1, 5, 10}, 25};
-constexpr ChipValues kCentsChips{{25, 100, 500}, 27};
+constexpr ChipValues kDollarChips{{1, 5, 10}, 25, 1};
+constexpr ChipValues kCentsChips{{25, 100, 500}, 27, 25};
 // A cents build counts its chips in cents; a dollar build in whole dollars.
 inline bool IsCentsBuild(const ChipValues& values) { return values.v[0] != 1; }
 
@@ -75,12 +76,12 @@ struct ChipsBuild {
   const char* caption;
 };
 
-// Splitting an amount into chips, biggest first (AddChips).
+// Splitting an amount into chips, biggest first (AddChips); what no chip makes is dropped.
 ChipCounts SplitAmount(int amount, const ChipValues& values = kDollarChips);
-// Adds an amount to the rack: negative adds free chips.
+// Adds an amount to the rack: negative adds |amount| / free value free chips.
 void AddChips(ChipCounts& c, int amount, const ChipValues& values = kDollarChips);
 // Takes an amount from the money stacks, breaking a bigger chip when the small ones do not
-// suffice; negative takes free chips (not below 0). Returns false, rack unchanged, when the
+// suffice; negative takes |amount| / free value free chips (not below 0). Returns false, rack unchanged, when the
 // rack holds less than the amount.
 bool TakeChips(ChipCounts& c, int amount, const ChipValues& values = kDollarChips);
 int MoneyValue(const ChipCounts& c, const ChipValues& values = kDollarChips);
@@ -104,10 +105,15 @@ int CutPick(int n, int value, bool freeStack);
 // The digits written on a chip picture: the amount clamped to 1..99999 shown as 99999
 // outside, and the x of the first digit.
 struct ChipLabel {
-  std::string digits;
+  std::string digits;  // glyph k of the font is the character '0' + k
   int firstX;
+  int advance = 6;
 };
 ChipLabel ChipLabelFor(int amount);
+// A cents build's label: the dollars (none when 0) and the quarter, half or three-quarter
+// glyph (10, 11, 12) for the cents, at most three glyphs: 9975 is shown above $99 with cents
+// and 99900 above $999. Cents below a quarter show no glyph; empty: no picture.
+ChipLabel CentsChipLabelFor(int cents);
 
 // ---- betting field -------------------------------------------------------------------------
 // The field's bet state: bit 1 takes money chips, bit 2 free chips.

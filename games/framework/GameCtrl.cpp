@@ -93,6 +93,7 @@ int CGameCtrl::CreateTable() {
   m_Field.SetChipsWindow(m_Chips.m_hWnd);
   // The cents builds hold the quarters as chips: the display adds only what lies below.
   m_Money.SetCentsChips(IsCentsBuild(d.chips->values) ? 1 : 0);
+  m_Field.SetCentsChips(IsCentsBuild(d.chips->values));
   m_Money.CreateMoneyWindow(this, CRect(d.moneyRect), bg);
   if (d.limits) make(m_Limits, d.plaqueRect);
   m_Line.CreateMsgWindow(this, d.messageLine.font, bg);

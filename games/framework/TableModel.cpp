@@ -49,7 +49,7 @@ void ChipRack::Return(int overStack) {
   // An amount that is no whole number of the source's chips (picked from a spot that
   // holds a mixed sum) goes back as the fewest chips rather than being lost.
   int rest = inHand_ % value;
-  if (rest) AddChips(rest);
+  if (rest && to != 3) AddChips(rest);
   inHand_ = 0;
 }
 

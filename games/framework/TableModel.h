@@ -18,8 +18,11 @@ class ChipRack {
   void AddChips(int amount) { casino::framework::AddChips(counts_, amount, values_); }
   bool TakeChips(int amount) { return casino::framework::TakeChips(counts_, amount, values_); }
   // Mode 2: the free chips; any other: the money in the rack.
-  int GetValue(int mode) const { return mode == 2 ? counts_.free : MoneyValue(counts_, values_); }
-  int StackValue(int stack) const { return stack == 3 ? 1 : values_.v[stack]; }
+  int GetValue(int mode) const { return mode == 2 ? counts_.free * values_.freeValue : MoneyValue(counts_, values_); }
+  int StackValue(int stack) const { return stack == 3 ? values_.freeValue : values_.v[stack]; }
+  // The value of one free chip (a cents build's coin); 1 or more.
+  void SetFreeValue(int value) { values_.freeValue = value > 0 ? value : 1; }
+  const ChipValues& Values() const { return values_; }
 
   // Picks n chips from the top of a stack into the hand; the amount in the hand (0 when
   // nothing was picked).

@@ -3,6 +3,7 @@
 // flights, keys and the shoe.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
 #include "games/framework/FrameworkLogic.h"
@@ -208,6 +209,83 @@ TEST(FwChips, Labels) {
     ChipLabel l = ChipLabelFor(c.amount);
     EXPECT_EQ(l.digits, c.digits) << c.amount;
     EXPECT_EQ(l.firstX, c.x) << c.amount;
+  }
+}
+
+// The cents build: quarters, dollars and fives, free chips worth the coin value.
+TEST(FwCentsChips, AddTakeAndValue) {
+  struct Case {
+    const char* what;
+    ChipCounts before;
+    int amount;  // added when add, else taken
+    bool add;
+    ChipCounts after;
+  } cases[] = {
+      {"630 added: five, dollar, quarter", {}, 630, true, {1, 1, 1, 0}},
+      {"-75 added: three free chips", {}, -75, true, {0, 0, 0, 3}},
+      {"below a quarter is dropped", {}, 110, true, {0, 1, 0, 0}},
+      {"50 from a dollar", {0, 1, 0, 0}, 50, false, {2, 0, 0, 0}},
+      {"50 from a five", {0, 0, 1, 0}, 50, false, {2, 4, 0, 0}},
+      {"175 from a five and a quarter", {1, 0, 1, 0}, 175, false, {2, 3, 0, 0}},
+      {"900 from two fives", {0, 0, 2, 0}, 900, false, {0, 1, 0, 0}},
+      {"-50 takes two free chips", {0, 0, 0, 3}, -50, false, {0, 0, 0, 1}},
+      {"free chips not below 0", {0, 0, 0, 1}, -100, false, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    ChipCounts n = c.before;
+    if (c.add)
+      AddChips(n, c.amount, kCentsChips);
+    else
+      EXPECT_TRUE(TakeChips(n, c.amount, kCentsChips)) << c.what;
+    EXPECT_EQ(n, c.after) << c.what;
+  }
+  // Every quarter amount a rack can pay leaves exactly the rest.
+  for (int amount = 25; amount <= 1150; amount += 25) {
+    ChipCounts n{2, 1, 2, 0};
+    ASSERT_TRUE(TakeChips(n, amount, kCentsChips)) << amount;
+    EXPECT_EQ(MoneyValue(n, kCentsChips), 1150 - amount) << amount;
+  }
+  // A huge free win neither overflows nor turns negative.
+  ChipCounts big{0, 0, 0, INT_MAX - 5};
+  AddChips(big, INT_MIN, kCentsChips);
+  EXPECT_EQ(big.free, INT_MAX);
+
+  ChipRack rack(kCentsChips);
+  rack.SetChipCounts(1, 1, 1, 4, 0);
+  EXPECT_EQ(rack.GetValue(1), 625);
+  EXPECT_EQ(rack.GetValue(2), 100);  // four chips of 25 cents
+  rack.SetFreeValue(5);              // a nickel machine's coin
+  EXPECT_EQ(rack.GetValue(2), 20);
+  EXPECT_EQ(rack.Pick(3, 3), 15);
+  EXPECT_EQ(rack.SignedInHand(), -15);
+  rack.Return(0);  // free chips go home even over a money stack
+  EXPECT_EQ(rack.Counts(), (ChipCounts{1, 1, 1, 4}));
+  // Four quarters dropped on the dollar stack become a dollar chip.
+  rack.SetChipCounts(4, 0, 0, -1, 0);
+  EXPECT_EQ(rack.Pick(0, 4), 100);
+  rack.Return(1);
+  EXPECT_EQ(rack.Counts(), (ChipCounts{0, 1, 0, 4}));
+}
+
+TEST(FwCentsChips, Labels) {
+  // Glyphs 10, 11 and 12 are the quarter, half and three quarters.
+  const std::string q(1, char('0' + 10)), h(1, char('0' + 11)), t(1, char('0' + 12));
+  struct {
+    int cents;
+    std::string glyphs;
+    int x, advance;
+  } cases[] = {
+      {25, q, 16, 10},           {50, h, 16, 10},          {100, "1", 16, 10},   {125, "1" + q, 13, 6},
+      {99900, "999", 10, 6},     {10050, "99" + t, 10, 6}, {100000, "999", 10, 6}, {9975, "99" + t, 10, 6},
+      {1000, "10", 13, 6},       {0, "", 0, 6},            {-25, "", 0, 6},      {10, "", 0, 6},
+  };
+  for (const auto& c : cases) {
+    ChipLabel l = CentsChipLabelFor(c.cents);
+    EXPECT_EQ(l.digits, c.glyphs) << c.cents;
+    if (!c.glyphs.empty()) {
+      EXPECT_EQ(l.firstX, c.x) << c.cents;
+      EXPECT_EQ(l.advance, c.advance) << c.cents;
+    }
   }
 }
 

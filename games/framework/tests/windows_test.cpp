@@ -276,6 +276,75 @@ TEST_F(FwWindows, ChipsGoFromTheRackToTheSpotAndBack) {
   control.DestroyWindow();
 }
 
+// The cents build: quarters onto a spot drawn as cents, back onto the dollar stack as one
+// dollar chip with the table open again, and a free bet too big for the notice's word
+// picked up whole.
+TEST_F(FwWindows, CentsRackCountsQuartersAndKeepsLargeFreeBetsWhole) {
+  Recorder control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.m_hWnd, nullptr));
+  casino::framework::ChipsBuild build = kOmbrelChips;
+  build.values = casino::framework::kCentsChips;
+  CChipsWnd chips(build);
+  CFieldWnd field(kOmbrelField);
+  ASSERT_TRUE(chips.Create(&control, 0, 300, 250, 550, &table));
+  ASSERT_EQ(field.Create(&control, 300, 300, 400, 400, &table), 1);
+  field.SetCentsChips(true);
+  chips.SetField(&field);
+  field.SetChipsWindow(chips.m_hWnd);
+  field.SetMaxBet(100000);
+  chips.SetChipCounts(4, 0, 0, 8, 0);
+  EXPECT_EQ(chips.GetValue(1), 100);
+  EXPECT_EQ(chips.GetValue(2), 200);  // eight free chips of 25 cents
+  chips.SetCoinValue(5);
+  EXPECT_EQ(chips.GetValue(2), 40);
+  chips.SetCoinValue(25);
+
+  auto press = [&](CWnd& w, UINT message, int x, int y) { w.SendMessage(message, 0, MAKELPARAM(WORD(x), WORD(y))); };
+  const POINT spotInChips{300 + 28, 42};
+  CClientStack* quarters = chips.Stack(0);
+  press(chips, WM_LBUTTONDOWN, quarters->GetXCenter(), kOmbrelChips.stacks[0].y - 2);  // all four
+  ASSERT_TRUE(chips.IsDragging());
+  press(chips, WM_LBUTTONUP, spotInChips.x, spotInChips.y);
+  EXPECT_EQ(field.GetTotalBet(), 100);
+  CDibBitmap cents, dollars;
+  ASSERT_TRUE(MakeChipPicture(cents, 100, true));
+  ASSERT_TRUE(MakeChipPicture(dollars, 100, false));
+  EXPECT_FALSE(SameArea(cents, 0, 0, dollars, 0, 0, int(cents.Width()), int(cents.Height())));
+  CDibBitmap none;
+  EXPECT_FALSE(MakeChipPicture(none, 0, true));
+  std::unique_ptr<CImageList> image(CChipsWnd::MakeChipImage(125, true));
+  EXPECT_NE(image, nullptr);
+
+  // Picked up from the spot and dropped on the dollar stack: a dollar chip, the field open.
+  field.SetBetState(kBetMoney);
+  chips.SetPlayMode(kPlayMoney);
+  press(field, WM_LBUTTONDOWN, 28, 42);
+  PumpAll();
+  ASSERT_TRUE(chips.IsDragging());
+  CClientStack* dollar = chips.Stack(1);
+  press(chips, WM_LBUTTONUP, dollar->GetXCenter(), kOmbrelChips.stacks[1].y - 2);
+  int q = -1, d = -1, f = -1, free = -1;
+  chips.GetChipCounts(&q, &d, &f, &free);
+  EXPECT_EQ(q, 0);
+  EXPECT_EQ(d, 1);
+  EXPECT_EQ(chips.GetPlayMode(), kPlayNone);
+  EXPECT_EQ(field.GetBetState(), kBetOpen);
+
+  // $500 of free chips on the spot come back as 2,000 free chips, not a cut or money.
+  ASSERT_EQ(field.AddToSpot(0, nullptr, -50000, 1), 1);
+  press(field, WM_LBUTTONDOWN, 28, 42);
+  PumpAll();
+  ASSERT_TRUE(chips.IsDragging());
+  press(chips, WM_LBUTTONUP, 240, 5);
+  chips.GetChipCounts(&q, &d, &f, &free);
+  EXPECT_EQ(free, 8 + 2000);
+  EXPECT_EQ(chips.GetValue(1), 100);
+
+  chips.DestroyWindow();
+  field.DestroyWindow();
+  control.DestroyWindow();
+}
+
 #include "games/framework/AnimationDelay.h"
 
 TEST(FwDelay, WhatTheWaitDoesWithEachMessage) {

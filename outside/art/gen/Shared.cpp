@@ -89,13 +89,14 @@ Canvas SideChip(const ChipLook& k) {
 
 // Ten digit cells side by side, cell w x h, glyphs `fg` on `bg`; background index forced when
 // `bgIndex` >= 0 (black for the fonts whose black is transparent).
-Canvas DigitFont(int cw, int h, int textHeight, Rgb fg, Rgb bg, int bgIndex, const char* face, bool extra = false,
-                 const char* extras = "") {
-  const int n = 10 + (extra ? int(std::string(extras).size()) : 0);
+// `extras` are further glyphs after the digits (UTF-8 texts).
+Canvas DigitFont(int cw, int h, int textHeight, Rgb fg, Rgb bg, int bgIndex, const char* face,
+                 const std::vector<std::string>& extras = {}) {
+  const int n = 10 + int(extras.size());
   Canvas c(cw * n, h, bg);
   c.SetDither(0);
   for (int d = 0; d < n; ++d) {
-    const std::string s = d < 10 ? std::string(1, char('0' + d)) : std::string(1, extras[d - 10]);
+    const std::string s = d < 10 ? std::string(1, char('0' + d)) : extras[size_t(d - 10)];
     c.Text(s, float(d * cw) + float(cw) / 2.f, float(h - textHeight) / 2.f, textHeight, fg, Align::Centre, true, face);
   }
   if (bgIndex >= 0)
@@ -221,6 +222,9 @@ void MakeShared(Output& out) {
   out.Picture("Bitmaps/Shared/Chips/Chip5.bmp", SideChip(chips[1]));
   out.Picture("Bitmaps/Shared/Chips/Chip10.bmp", SideChip(chips[2]));
   out.Picture("Bitmaps/Shared/Chips/ChipFree.bmp", SideChip(chips[3]));
+  // The cents tables' quarter (their dollar and five are Chip1 and Chip5).
+  out.Picture("Bitmaps/Shared/Chips/Chip1_4.bmp",
+              SideChip({rgb(236, 120, 170), rgb(255, 255, 255), rgb(255, 230, 240), rgb(130, 20, 70), "25\u00a2", "Arial"}));
 
   {  // The chip that carries an amount while dragged: black around it is transparent.
     Canvas c(30, 32, rgb(0, 0, 0));
@@ -249,6 +253,13 @@ void MakeShared(Output& out) {
               DigitFont(6, 9, 10, rgb(64, 20, 80), rgb(255, 255, 255), kWhiteIndex, "Liberation Sans Narrow"));
   out.Picture("Bitmaps/Shared/Fonts/Symb3_wi.bmp",
               DigitFont(7, 10, 11, rgb(255, 224, 120), rgb(0, 0, 0), kBlackIndex, "Arial"));
+  // The cents builds' fonts: the digits, then the quarter, half and three-quarter glyphs; on
+  // the chip's white band (chip amounts) and on black (keno's score window).
+  const std::vector<std::string> quarters = {"\u00bc", "\u00bd", "\u00be"};
+  out.Picture("Bitmaps/Shared/Fonts/Symb3_yif.bmp",
+              DigitFont(6, 9, 10, rgb(64, 20, 80), rgb(255, 255, 255), kWhiteIndex, "Liberation Sans Narrow", quarters));
+  out.Picture("Bitmaps/Shared/Fonts/Symb3_wif.bmp",
+              DigitFont(9, 14, 14, rgb(255, 224, 120), rgb(0, 0, 0), kBlackIndex, "Arial", quarters));
   // The stacks' count digits (pack bitmap 288): white on black.
   {
     Canvas d = DigitFont(7, 10, 11, rgb(255, 255, 255), rgb(0, 0, 0), kBlackIndex, "Arial");
