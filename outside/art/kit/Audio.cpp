@@ -48,9 +48,11 @@ void Knock(Samples& s, std::size_t at, float freq, float decay, float noise, flo
 }
 }  // namespace
 
-std::vector<std::uint8_t> EncodeWave16(const Samples& s, int rate) {
+namespace {
+std::vector<std::uint8_t> EncodeWave(const Samples& s, int rate, int bits) {
   std::vector<std::uint8_t> v;
-  const std::uint32_t data = std::uint32_t(s.size() * 2);
+  const std::uint32_t bytes = std::uint32_t(bits / 8);
+  const std::uint32_t data = std::uint32_t(s.size()) * bytes;
   PutTag(v, "RIFF");
   Put32(v, 36 + data);
   PutTag(v, "WAVE");
@@ -59,17 +61,36 @@ std::vector<std::uint8_t> EncodeWave16(const Samples& s, int rate) {
   Put16(v, 1);  // PCM
   Put16(v, 1);  // mono
   Put32(v, std::uint32_t(rate));
-  Put32(v, std::uint32_t(rate) * 2);
-  Put16(v, 2);
-  Put16(v, 16);
+  Put32(v, std::uint32_t(rate) * bytes);
+  Put16(v, bytes);
+  Put16(v, std::uint32_t(bits));
   PutTag(v, "data");
   Put32(v, data);
   for (float x : s) {
-    const int q = std::clamp(int(std::lround(x * 32767.f)), -32768, 32767);
-    Put16(v, std::uint32_t(q) & 0xFFFF);
+    if (bits == 8) {
+      v.push_back(std::uint8_t(std::clamp(int(std::lround(x * 127.f)) + 128, 0, 255)));
+    } else {
+      const int q = std::clamp(int(std::lround(x * 32767.f)), -32768, 32767);
+      Put16(v, std::uint32_t(q) & 0xFFFF);
+    }
   }
   return v;
 }
+
+// Cross-fades the tail beyond `length` samples into the start, so the clip loops smoothly.
+Samples LoopSeamless(const Samples& s, std::size_t length) {
+  Samples out(s.begin(), s.begin() + std::ptrdiff_t(length));
+  const std::size_t fade = s.size() - length;
+  for (std::size_t i = 0; i < fade; ++i) {
+    const float w = float(i) / float(fade);
+    out[i] = out[i] * w + s[length + i] * (1 - w);
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<std::uint8_t> EncodeWave16(const Samples& s, int rate) { return EncodeWave(s, rate, 16); }
+std::vector<std::uint8_t> EncodeWave8(const Samples& s, int rate) { return EncodeWave(s, rate, 8); }
 
 bool DecodeWave(const std::vector<std::uint8_t>& b, Samples& out, int& rate) {
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4)) return false;
@@ -330,5 +351,45 @@ std::vector<std::uint8_t> MusicFile(const std::vector<std::uint8_t>& midi, std::
   Put32(v, std::uint32_t(v.size() - start));
   return v;
 }
+
+}  // namespace art
+
+namespace art {
+
+Samples BallDrop(std::uint32_t seed) {
+  Random rnd(seed);
+  Samples s = Silence(0.16f);
+  // A hard bounce off the fret, a smaller one, and the ball settling in the pocket.
+  Knock(s, 0, 3400.f, 90.f, 0.4f, 1.f, rnd);
+  Knock(s, std::size_t(0.055f * kSampleRate), 2600.f, 110.f, 0.4f, 0.6f, rnd);
+  Knock(s, std::size_t(0.1f * kSampleRate), 1900.f, 140.f, 0.5f, 0.35f, rnd);
+  Normalise(s, 0.8f);
+  return s;
+}
+
+namespace {
+// Filtered noise with regular soft ticks: a ball running over wood. Ticks every
+// `tick` seconds so that the loop keeps its rhythm across the seam.
+Samples Rolling(float seconds, float tick, float tone, float brightness, std::uint32_t seed) {
+  Random rnd(seed);
+  const std::size_t length = std::size_t(seconds * kSampleRate);
+  const std::size_t fade = std::size_t(0.08f * kSampleRate);
+  Samples s(length + fade, 0.f);
+  float lp = 0, lp2 = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    lp += brightness * (rnd.Signed() - lp);
+    lp2 += 0.2f * (lp - lp2);
+    const float t = float(i) / kSampleRate;
+    s[i] = 0.5f * lp2 + 0.08f * std::sin(2 * kPi * tone * t) * (0.6f + 0.4f * std::sin(2 * kPi * t / tick));
+  }
+  for (float t = 0.f; t < seconds + 0.08f; t += tick)
+    Knock(s, std::size_t(t * kSampleRate), 1800.f + 400.f * rnd.Unit(), 220.f, 0.7f, 0.25f, rnd);
+  Normalise(s, 0.6f);
+  return LoopSeamless(s, length);
+}
+}  // namespace
+
+Samples BallRolling(float seconds, std::uint32_t seed) { return Rolling(seconds, 0.141f, 180.f, 0.35f, seed); }
+Samples BallSpinning(float seconds, std::uint32_t seed) { return Rolling(seconds, 0.0685f, 320.f, 0.6f, seed); }
 
 }  // namespace art

@@ -13,6 +13,7 @@ constexpr int kSampleRate = 11025;
 using Samples = std::vector<float>;  // mono, -1..1
 
 std::vector<std::uint8_t> EncodeWave16(const Samples& s, int rate = kSampleRate);
+std::vector<std::uint8_t> EncodeWave8(const Samples& s, int rate = kSampleRate);  // unsigned samples
 // Reads a PCM WAVE (any chunk layout, 8 or 16 bits, mono or stereo) into mono samples.
 bool DecodeWave(const std::vector<std::uint8_t>& bytes, Samples& out, int& rate);
 Samples Resample(const Samples& in, int from, int to);
@@ -26,6 +27,11 @@ Samples ButtonTick();                        // a soft tick for hover / click
 Samples Chime(const std::vector<float>& freqs, float noteSeconds);  // table ready, wins
 Samples Fanfare();
 Samples BlackjackCall();  // a player's blackjack
+// The roulette ball: falling into a pocket, and rolling in the bowl or spinning on the rim
+// for the given length, made to loop without a seam.
+Samples BallDrop(std::uint32_t seed);
+Samples BallRolling(float seconds, std::uint32_t seed);
+Samples BallSpinning(float seconds, std::uint32_t seed);
 
 // A piece: tempo, a chord progression and a melody over it.
 struct MusicStyle {
