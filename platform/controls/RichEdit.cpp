@@ -137,6 +137,15 @@ class RichEdit : public Control {
       return c.bars;
     bars = WithDc([&](HDC dc) {
       const int h = std::max(1, FontHeight(dc));
+      if (wantV) {
+        // More line ends than the pane has lines: the vertical bar is needed whatever the
+        // wrapping, and the text is laid out once, beside it.
+        int ends = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+          ends += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+        RECT f = rectSet ? rect : TextArea(bars, client);
+        if (ends + 1 > std::max(1, int(f.bottom - f.top) / h)) bars.v = true;
+      }
       for (int round = 0; round < 3; ++round) {  // a bar only ever appears: two rounds settle it
         RECT f = rectSet ? rect : TextArea(bars, client);
         const auto& lines = Laid(dc, f.right - f.left);
