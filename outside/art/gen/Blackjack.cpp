@@ -9,22 +9,8 @@ namespace art {
 namespace {
 
 Canvas Table() {
-  Canvas c(800, 600);
-  c.Wood(0, 0, 800, 600, rgb(96, 40, 18), 1234);
   // The felt: a wide half oval under the dealer's rail.
-  const Shape felt = Union(RoundRect(-40, -60, 840, 470, 60), EllipseShape(400, 420, 430, 120));
-  c.Shadow(felt, 0, 0, 10, 0.7f);
-  c.Felt(0, 0, 800, 560, FeltGreen(), 77);
-  // Put the wood back outside the felt and give the rail a padded bevel.
-  Canvas wood(800, 600);
-  wood.Wood(0, 0, 800, 600, rgb(96, 40, 18), 1234);
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) {
-      const float d = felt(float(x) + .5f, float(y) + .5f);
-      if (d > 0) c.At(x, y) = wood.At(x, y);
-      if (d > 0 && d < 22) c.Blend(x, y, rgb(40, 14, 8), 0.75f * (1 - d / 22.f));  // leather pad
-      if (d > -3 && d <= 0) c.Blend(x, y, rgb(232, 190, 90), 0.9f);
-    }
+  Canvas c = FeltTable(Union(RoundRect(-40, -60, 840, 470, 60), EllipseShape(400, 420, 430, 120)));
   // Table print in gold.
   const Rgb gold = rgb(232, 190, 90);
   c.EmbossedText("BLACKJACK PAYS 3 TO 2", 400.f, 188.f, 18, rgb(255, 230, 150), rgb(200, 150, 60), Align::Centre,
@@ -57,19 +43,9 @@ Canvas Table() {
   for (int y = 21; y < 47; ++y)
     for (int x = 194; x < 224; ++x)
       if (RoundRect(194, 21, 224, 47, 2)(float(x) + .5f, float(y) + .5f) < -0.5f) c.SetIndex(x, y, kBlackIndex);
-  // Money display corner (700,0 - 800,50) and the message line band (0,530 - 800,555): dark.
-  c.FillShape(RoundRect(696, -8, 808, 54, 8), Solid(rgb(20, 2, 6)));
-  c.FillShape(RoundRect(697, -7, 807, 53, 7), VGradient(0, rgb(40, 6, 12), 54, rgb(20, 2, 6)));
-  c.FillRect(0, 528, 800, 557, Solid(rgb(232, 190, 90)));
-  for (int y = 530; y < 555; ++y)
-    for (int x = 0; x < 800; ++x) c.SetIndex(x, y, kBlackIndex);
-  // The toolbar rail below.
-  c.Wood(0, 557, 800, 600, rgb(70, 26, 12), 99);
-  c.FillRect(0, 557, 800, 559, Solid(rgb(140, 90, 20)));
-  // The chip tray behind the chips window (572,234 - 800,480).
-  const Shape tray = RoundRect(580, 250, 796, 474, 12);
-  c.FillShape(tray, Solid(rgb(0, 0, 0)), 0.18f);
-  c.Bevel(tray, 3, 0.15f, 0.35f);
+  // The money display's corner, the message line (0,530 - 800,555), the toolbar rail below and
+  // the chip tray behind the chips window (572,234 - 800,480).
+  TableEdges(c, 530, 555, RoundRect(580, 250, 796, 474, 12));
   return c;
 }
 
@@ -117,6 +93,36 @@ Canvas ShuffleFrame(const Canvas& table, int frame) {
 }
 
 }  // namespace
+
+Canvas FeltTable(const Shape& felt) {
+  Canvas c(800, 600);
+  c.Wood(0, 0, 800, 600, rgb(96, 40, 18), 1234);
+  c.Shadow(felt, 0, 0, 10, 0.7f);
+  c.Felt(0, 0, 800, 560, FeltGreen(), 77);
+  // Put the wood back outside the felt and give the rail a padded bevel.
+  Canvas wood(800, 600);
+  wood.Wood(0, 0, 800, 600, rgb(96, 40, 18), 1234);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const float d = felt(float(x) + .5f, float(y) + .5f);
+      if (d > 0) c.At(x, y) = wood.At(x, y);
+      if (d > 0 && d < 22) c.Blend(x, y, rgb(40, 14, 8), 0.75f * (1 - d / 22.f));  // leather pad
+      if (d > -3 && d <= 0) c.Blend(x, y, Gold(), 0.9f);
+    }
+  return c;
+}
+
+void TableEdges(Canvas& c, int lineTop, int lineBottom, const Shape& tray) {
+  c.FillShape(RoundRect(696, -8, 808, 54, 8), Solid(rgb(20, 2, 6)));
+  c.FillShape(RoundRect(697, -7, 807, 53, 7), VGradient(0, rgb(40, 6, 12), 54, rgb(20, 2, 6)));
+  c.FillRect(0, lineTop - 2, 800, lineBottom + 2, Solid(Gold()));
+  for (int y = lineTop; y < lineBottom; ++y)
+    for (int x = 0; x < 800; ++x) c.SetIndex(x, y, kBlackIndex);
+  c.Wood(0, lineBottom + 2, 800, 600, rgb(70, 26, 12), 99);
+  c.FillRect(0, lineBottom + 2, 800, lineBottom + 4, Solid(rgb(140, 90, 20)));
+  c.FillShape(tray, Solid(rgb(0, 0, 0)), 0.18f);
+  c.Bevel(tray, 3, 0.15f, 0.35f);
+}
 
 void MakeBlackjack(Output& out) {
   const Canvas table = Table();

@@ -30,6 +30,7 @@ void MakeShared(Output& out);   // chips, fonts, toolbar, animations
 void MakeSkins(Output& out);
 void MakeFloor(Output& out);    // lobby screens, buttons, game descriptions
 void MakeBlackjack(Output& out);
+void MakeRide(Output& out);     // Let It Ride's table and the jackpot odometer's digits
 void MakeHall(Output& out);     // the walk-through engine's start-up data and hall
 void MakeSounds(Output& out);   // WAVE for the packs, music for the installation
 
@@ -40,6 +41,11 @@ Rgb Gold();
 // mask) w x h each, with a label, on a lacquered plate of the given colour.
 Canvas ButtonStrip(int w, int h, int mask, const std::string& label, Rgb plate, int textHeight,
                    std::uint32_t seed);
+// An 800 x 600 table: wood, the felt inside `felt` and a padded rail with a gold edge.
+Canvas FeltTable(const Shape& felt);
+// The money display's dark corner, the message line's black band from lineTop to lineBottom
+// in a gold frame, the wooden toolbar rail below it and a chip tray.
+void TableEdges(Canvas& c, int lineTop, int lineBottom, const Shape& tray);
 Canvas CardFace(int row);  // 55 x 74, black outside the card (row 0 the mask)
 Canvas CardBack(Rgb keyOutside, bool keyIsGreen);
 

@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     art::MakeSkins(out);
     art::MakeFloor(out);
     art::MakeBlackjack(out);
+    art::MakeRide(out);
     art::MakeHall(out);
     art::MakeSounds(out);
     std::ostringstream list;

@@ -110,6 +110,15 @@ const PictureCase kPictures[] = {
     {"Bitmaps/Halvane/3D/Buttons/BtnHelp.bmp", 2 * 62, 80, kNone},
     {"Bitmaps/Halvane/3D/Buttons/BtnExit.bmp", 2 * 62, 80, kNone},
     {"Bitmaps/Games/Ombrel/Ombrel.bmp", 800, 600, kBlack},
+    {"Bitmaps/Games/Ride/LetItRide.bmp", 800, 600, kBlack},
+    {"Bitmaps/Games/Ride/Deal.bmp", 400, 40, kNone},
+    {"Bitmaps/Games/Ride/Play.bmp", 400, 40, kNone},
+    {"Bitmaps/Games/Ride/BetBack.bmp", 400, 40, kNone},
+    {"Bitmaps/Games/Ride/JPOff.bmp", 60, 33, kNone},
+    {"Bitmaps/Games/Ride/JPOn.bmp", 60, 33, kNone},
+    {"Bitmaps/Games/Ride/JPFull.bmp", 60, 33, kNone},
+    {"Bitmaps/Games/Ride/CardRot.bmp", 440, 74, kNone},
+    {"Bitmaps/Shared/JpDigits.bmp", 132, 18, kNone},
 };
 
 TEST(Palette, BlackWhiteInversesAndUniqueKeys) {
@@ -391,3 +400,23 @@ TEST(Generator, TwoRunsGiveTheSameBytesAsTheBuild) {
 }
 
 }  // namespace
+
+TEST(Pictures, CardTurnFramesStandOnCyanAndJackpotGlyphsDiffer) {
+  Picture rot;
+  ASSERT_TRUE(Load(Read(Install() / "Bitmaps/Games/Ride/CardRot.bmp"), rot));
+  for (int f = 0; f < 8; ++f) {
+    EXPECT_EQ(rot.Colour(rot.At(f * 55, 0)), 0x00FFFFu) << f;  // the corner is transparent
+    EXPECT_NE(rot.Colour(rot.At(f * 55 + 27, 37)), 0x00FFFFu) << f;  // the card's middle is not
+  }
+  Picture jp;
+  ASSERT_TRUE(Load(Read(Install() / "Bitmaps/Shared/JpDigits.bmp"), jp));
+  const int w = jp.width / 11;
+  std::set<std::vector<unsigned char>> glyphs;
+  for (int g = 0; g < 11; ++g) {
+    std::vector<unsigned char> cell;
+    for (int y = 0; y < jp.height; ++y)
+      for (int x = 0; x < w; ++x) cell.push_back(jp.At(g * w + x, y));
+    glyphs.insert(cell);
+  }
+  EXPECT_EQ(glyphs.size(), 11u);
+}
