@@ -17,7 +17,7 @@ namespace {
 int Usage() {
   std::cerr << "usage: casino-server [--host H] [--port P] [--db FILE] [--identity FILE] [--config FILE]\n"
                "                     [--files DIR] [--signing-key FILE] [--threads N] [--sync full|normal]\n"
-               "                     [--redirect] [--test-game] [--test-shoe CARD,CARD,...]\n"
+               "                     [--redirect] [--test-game] [--test-shoe CARD,CARD,...] [--test-deck CARD,...]\n"
                "                     [--fault KIND[=ARG][@WHERE]]...\n";
   return 2;
 }
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
       o.fullSync = v == "full";
       continue;
     }
-    if (a == "--test-shoe" && value(v)) {
+    if ((a == "--test-shoe" || a == "--test-deck") && value(v)) {
       // Cards 1 to 52, comma-separated.
       size_t at = 0;
       while (at <= v.size()) {
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         long card = std::strtol(item.c_str(), &end, 10);
         if (item.empty() || *end || card < 1 || card > 52) return Usage();
-        o.testShoe.push_back(static_cast<int>(card));
+        (a == "--test-shoe" ? o.testShoe : o.testDeck).push_back(static_cast<int>(card));
         if (comma == std::string::npos) break;
         at = comma + 1;
       }
@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     std::cerr << "casino-server: WARNING: " << what << ": FOR TESTS ONLY, never for real play\n";
   };
   if (!o.testShoe.empty()) warn("--test-shoe deals a stacked shoe, the same cards every round");
+  if (!o.testDeck.empty()) warn("--test-deck deals Let It Ride's cards from a stacked deck");
   for (const std::string& f : faults) warn("--fault " + f + " breaks replies on purpose");
   if (o.testGame) warn("--test-game offers the test game \"flip\"");
 

@@ -339,7 +339,7 @@ class Blackjack : public GameModule {
     // answered with an earlier step's cards.
     if (have && round.lastKey == key &&
         (deal ? !round.over : round.over || stage == "stay" || stage == "double" || stage == "insure")) {
-      reply = Pairs(round.lastReply);
+      reply = ParseReply(round.lastReply);
       return;
     }
     if (!deal && (!have || round.over)) {
@@ -374,21 +374,6 @@ class Blackjack : public GameModule {
   }
 
  private:
-  // A reply kept as text, read back pair by pair (its values hold no "|").
-  static Reply Pairs(const std::string& text) {
-    Reply r;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('|', start);
-      std::string pair = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      size_t eq = pair.find('=');
-      if (eq != std::string::npos) r.Text(pair.substr(0, eq), pair.substr(eq + 1));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    return r;
-  }
-
   // The lock of a player's rounds: one of a fixed set, so players who share one only wait for
   // each other now and then.
   std::mutex& PlayerLock(long long account) {

@@ -58,7 +58,7 @@ CREATE TABLE IF NOT EXISTS messages(
   verified INTEGER NOT NULL,
   body TEXT NOT NULL);
 INSERT OR IGNORE INTO accounts(id, name, salt, hash, iterations, kind, created)
-  VALUES (1, '~house', x'', x'', 0, 1, 0), (2, '~bank', x'', x'', 0, 2, 0);
+  VALUES (1, '~house', x'', x'', 0, 1, 0), (2, '~bank', x'', x'', 0, 2, 0), (3, '~jackpot', x'', x'', 0, 1, 0);
 )";
 
 std::string Hash(std::string_view password, const std::string& salt, int iterations) {

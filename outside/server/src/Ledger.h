@@ -48,6 +48,8 @@ class Ledger {
  public:
   static constexpr long long kHouse = 1;
   static constexpr long long kBank = 2;
+  // The progressive jackpot the poker tables' side bets feed (a house account).
+  static constexpr long long kJackpot = 3;
 
   Ledger() = default;
   ~Ledger();
@@ -94,6 +96,15 @@ class Ledger {
   LedgerResult RoundStep(long long player, std::string_view game, std::string_view before,
                          std::string_view after, long long stake, long long win, std::string_view note,
                          long long* balance);
+  // A movement between two accounts that a round step makes besides its stake and winnings.
+  struct Move {
+    long long from, to, amount;
+  };
+  // RoundStep with further movements in the same transaction, after the stake and before the
+  // winnings (a side bet's share into the jackpot, the jackpot won).
+  LedgerResult RoundStep(long long player, std::string_view game, std::string_view before,
+                         std::string_view after, long long stake, long long win, std::string_view note,
+                         long long* balance, const std::vector<Move>& also);
   // The saved state of the player's round of a game; empty when none.
   bool SavedRound(long long player, std::string_view game, std::string* state);
 

@@ -12,7 +12,15 @@ using namespace ledgerdb;
 LedgerResult Ledger::RoundStep(long long player, std::string_view game, std::string_view before,
                                std::string_view after, long long stake, long long win, std::string_view note,
                                long long* balance) {
+  return RoundStep(player, game, before, after, stake, win, note, balance, {});
+}
+
+LedgerResult Ledger::RoundStep(long long player, std::string_view game, std::string_view before,
+                               std::string_view after, long long stake, long long win, std::string_view note,
+                               long long* balance, const std::vector<Move>& also) {
   if (stake < 0 || win < 0) return LedgerResult::Invalid;
+  for (const Move& m : also)
+    if (m.amount <= 0 || m.from == player || m.to == player) return LedgerResult::Invalid;
   return Write([&](Conn& c) {
     sqlite3_stmt* s = c.Stmt("SELECT state FROM rounds WHERE account = ?1 AND game = ?2");
     if (!s) return LedgerResult::Failed;
@@ -24,6 +32,8 @@ LedgerResult Ledger::RoundStep(long long player, std::string_view game, std::str
     // The stake first: it must be covered before the cards it pays for are seen.
     LedgerResult r = LedgerResult::Ok;
     if (stake > 0) r = MoveLocked(c, player, kHouse, stake, game, note, nullptr);
+    for (const Move& m : also)
+      if (r == LedgerResult::Ok) r = MoveLocked(c, m.from, m.to, m.amount, game, note, nullptr);
     if (r == LedgerResult::Ok && win > 0) r = MoveLocked(c, kHouse, player, win, game, note, nullptr);
     if (r != LedgerResult::Ok) return r;
     s = after.empty() ? c.Stmt("DELETE FROM rounds WHERE account = ?1 AND game = ?2")

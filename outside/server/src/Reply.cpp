@@ -63,4 +63,18 @@ std::string Dollars(long long cents) {
   return buf;
 }
 
+Reply ParseReply(std::string_view text) {
+  Reply r;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('|', start);
+    std::string_view pair = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    size_t eq = pair.find('=');
+    if (eq != std::string_view::npos) r.Text(pair.substr(0, eq), pair.substr(eq + 1));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return r;
+}
+
 }  // namespace casino::server

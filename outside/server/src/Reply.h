@@ -25,6 +25,9 @@ class Reply {
 // A refusal: "iOk=0|sMsg=..." (the client shows the message).
 Reply Refusal(std::string_view message);
 
+// A reply kept as text, read back pair by pair.
+Reply ParseReply(std::string_view text);
+
 // "12.50" for 1250 cents; negative amounts keep their sign.
 std::string Dollars(long long cents);
 
