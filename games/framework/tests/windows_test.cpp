@@ -546,3 +546,43 @@ TEST_F(FwWindows, FreeGameOverlayOnTheRack) {
   EXPECT_FALSE(shown());
   chips.DestroyWindow();
 }
+
+#include "games/blackjack/OmbrelIds.h"
+#include "services/DibBitmapButton.h"
+
+// A game button's letter presses it through the base's one key helper, which takes no key
+// while chips are dragged.
+TEST_F(FwWindows, GameKeysWaitWhileChipsAreDragged) {
+  CInitD common(1);
+  struct KeyTable : CGameCtrl {
+    using CGameCtrl::CGameCtrl;
+    int deals = 0;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+      if (HIWORD(wParam) == DBN_CLICK && LOWORD(wParam) == casino::blackjack::ID_DEAL) ++deals;
+      return CGameCtrl::OnCommand(wParam, lParam);
+    }
+  } control(casino::blackjack::kOmbrelDefinition);
+  ASSERT_TRUE(control.CreateEx(0, nullptr, "Control", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, frame.m_hWnd, nullptr));
+  CDibBitmapButton* deal = control.GameButton(casino::blackjack::ID_DEAL);
+  ASSERT_NE(deal, nullptr);
+  deal->EnableWindow(TRUE);
+  control.HandleKey('D', 1, false);
+  EXPECT_EQ(control.deals, 1);
+
+  CChipsWnd& chips = control.Chips();
+  chips.m_fnInform = [](UINT, UINT) {};
+  CClientStack* free = chips.Stack(3);
+  auto press = [&] {
+    chips.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(WORD(free->GetXCenter()), WORD(free->GetYTop() + 1)));
+  };
+  press();
+  if (!chips.IsDragging()) press();  // the library's first press only explains the free chips
+  ASSERT_TRUE(chips.IsDragging());
+  EXPECT_FALSE(control.HandleKey('D', 1, false));
+  EXPECT_EQ(control.deals, 1);
+  chips.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(240, 5));
+  ASSERT_FALSE(chips.IsDragging());
+  control.HandleKey('D', 1, false);
+  EXPECT_EQ(control.deals, 2);
+  control.DestroyWindow();
+}
