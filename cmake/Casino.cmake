@@ -54,11 +54,10 @@ function(casino_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
 endfunction()
 
-# casino_play_target(name): a target that builds what playing needs and nothing else: every
-# program and library the build puts into the installation folder, and the generated data
-# (targets without "test" in their name), with what they link.
-function(casino_play_target name)
-  set(wanted)
+# _casino_installed_targets(out): the targets (not tests, benchmarks or fuzz targets) that put
+# a program or library into the installation folder, and the generated data (utilities).
+function(_casino_installed_targets out)
+  set(found)
   set(dirs "${PROJECT_SOURCE_DIR}")
   while(dirs)
     list(POP_FRONT dirs dir)
@@ -71,19 +70,27 @@ function(casino_play_target name)
       endif()
       get_target_property(type ${t} TYPE)
       if(type STREQUAL "EXECUTABLE")
-        get_target_property(out ${t} RUNTIME_OUTPUT_DIRECTORY)
+        get_target_property(where ${t} RUNTIME_OUTPUT_DIRECTORY)
       elseif(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
-        get_target_property(out ${t} LIBRARY_OUTPUT_DIRECTORY)
+        get_target_property(where ${t} LIBRARY_OUTPUT_DIRECTORY)
       elseif(type STREQUAL "UTILITY")
-        set(out "${CASINO_DIR}")
+        set(where "${CASINO_DIR}")
       else()
         continue()
       endif()
-      if(out STREQUAL "${CASINO_DIR}")
-        list(APPEND wanted ${t})
+      if(where STREQUAL "${CASINO_DIR}")
+        list(APPEND found ${t})
       endif()
     endforeach()
   endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# casino_play_target(name): a target that builds what playing needs and nothing else: every
+# program and library the build puts into the installation folder, and the generated data,
+# with what they link.
+function(casino_play_target name)
+  _casino_installed_targets(wanted)
   add_custom_target(${name})
   add_dependencies(${name} ${wanted})
 endfunction()
