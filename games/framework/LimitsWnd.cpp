@@ -15,8 +15,8 @@ void CLimitsWnd::SetLimits(int minimum, int maximum) {
     CDC back;
     back.CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(back.GetSafeHdc(), m_Back.Section());
-    DrawDigits(LimitText(minimum), m_build.minAt.x, m_build.minAt.y, &back);
-    DrawDigits(LimitText(maximum), m_build.maxAt.x, m_build.maxAt.y, &back);
+    DrawDigits(TextOf(minimum), m_build.minAt.x, m_build.minAt.y, &back);
+    DrawDigits(TextOf(maximum), m_build.maxAt.x, m_build.maxAt.y, &back);
     ::SelectObject(back.GetSafeHdc(), old);
   }
   if (m_hWnd) Invalidate(FALSE);
@@ -36,9 +36,11 @@ void CLimitsWnd::DrawDigits(const std::string& text, int x, int y, CDC* dc) {
   CDC font;
   font.CreateCompatibleDC(nullptr);
   HGDIOBJ old = ::SelectObject(font.GetSafeHdc(), m_Font.Section());
-  for (const DigitPlacement& d : LayoutDigits(text, x, m_nGlyphWidth)) {
-    if (d.digit < 0) continue;
-    dc->BitBlt(d.x, y, m_nGlyphWidth, int(m_Font.Height()), &font, d.digit * m_nGlyphWidth, 0, SRCCOPY);
+  const std::vector<DigitPlacement> places = LayoutDigits(text, x, m_nGlyphWidth);
+  for (size_t i = 0; i < places.size(); ++i) {
+    const int glyph = GlyphOf(text[i]);
+    if (glyph < 0 || glyph >= m_build.glyphs) continue;
+    dc->BitBlt(places[i].x, y, m_nGlyphWidth, int(m_Font.Height()), &font, glyph * m_nGlyphWidth, 0, SRCCOPY);
   }
   ::SelectObject(font.GetSafeHdc(), old);
 }
