@@ -31,6 +31,7 @@ void MakeSkins(Output& out);
 void MakeFloor(Output& out);    // lobby screens, buttons, game descriptions
 void MakeBlackjack(Output& out);
 void MakeRide(Output& out);     // Let It Ride's table and the jackpot odometer's digits
+void MakeVideoPoker(Output& out);  // the video poker machine
 void MakeHall(Output& out);     // the walk-through engine's start-up data and hall
 void MakeSounds(Output& out);   // WAVE for the packs, music for the installation
 

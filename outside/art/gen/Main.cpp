@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
     art::MakeFloor(out);
     art::MakeBlackjack(out);
     art::MakeRide(out);
+    art::MakeVideoPoker(out);
     art::MakeHall(out);
     art::MakeSounds(out);
     std::ostringstream list;
