@@ -30,9 +30,49 @@ struct ColourTable::Inverse {
   std::unordered_map<DWORD, BYTE> known;  // by COLORREF
   DWORD keys[kSets][2];                   // by pixel; way 0 the latest
   BYTE values[kSets][2];
+  // The table's own colours, one probe each: a multiplier under which they fall in slots
+  // of their own (the few that collide under the best one found go to the cache).
+  static constexpr int kExactBits = 12;
+  DWORD exactKeys[1 << kExactBits];
+  BYTE exactValues[1 << kExactBits];
+  DWORD multiplier = 0x9E3779B1u;
+  unsigned ExactSlot(DWORD pixel) const { return (pixel * multiplier) >> (32 - kExactBits); }
+
   explicit Inverse(const std::vector<RGBQUAD>& entries) {
     for (auto& k : keys) k[0] = k[1] = kNone;
     for (std::size_t i = 0; i < entries.size(); ++i) known.emplace(Rgb24(entries[i]), BYTE(i));
+    std::vector<DWORD> pixels;  // distinct, in table order (the first entry of a colour wins)
+    for (const auto& [colour, index] : known) pixels.push_back(Swapped(colour));
+    DWORD candidate = 0x9E3779B1u;
+    int fewest = int(pixels.size()) + 1;
+    for (int attempt = 0; attempt < 32 && fewest > 0; ++attempt, candidate = candidate * 0x2C1B3C6Du + 0x297A2D39u) {
+      multiplier = candidate | 1u;
+      int collisions = Place(pixels);
+      if (collisions < fewest) {
+        fewest = collisions;
+        best_ = multiplier;
+      }
+    }
+    multiplier = best_;
+    Place(pixels);
+  }
+
+ private:
+  DWORD best_ = 0x9E3779B1u;
+  // Fills the exact slots; returns how many colours found theirs taken.
+  int Place(const std::vector<DWORD>& pixels) {
+    std::fill(std::begin(exactKeys), std::end(exactKeys), kNone);
+    int collisions = 0;
+    for (DWORD pixel : pixels) {
+      const unsigned slot = ExactSlot(pixel);
+      if (exactKeys[slot] != kNone) {
+        ++collisions;
+        continue;
+      }
+      exactKeys[slot] = pixel;
+      exactValues[slot] = known.at(Swapped(pixel));
+    }
+    return collisions;
   }
 };
 
@@ -94,12 +134,24 @@ void ColourTable::IndicesOf(const BYTE* pixels, int bytesPerPixel, int n, BYTE* 
   }
   if (!inverse_) inverse_ = std::make_unique<Inverse>(entries_);
   const Inverse& inv = *inverse_;
-  for (int i = 0; i < n; ++i) {
-    const BYTE* p = pixels + std::size_t(i) * std::size_t(bytesPerPixel);
-    const DWORD pixel = DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16;
+  auto one = [&](DWORD pixel) -> BYTE {
+    const unsigned exact = inv.ExactSlot(pixel);
+    if (inv.exactKeys[exact] == pixel) return inv.exactValues[exact];
     const unsigned set = SetOf(pixel);
     const bool second = inv.keys[set][1] == pixel;
-    out[i] = inv.keys[set][0] == pixel || second ? inv.values[set][second] : Find(pixel);
+    return inv.keys[set][0] == pixel || second ? inv.values[set][second] : Find(pixel);
+  };
+  if (bytesPerPixel == 4) {
+    for (int i = 0; i < n; ++i) {
+      DWORD v;
+      std::memcpy(&v, pixels + std::size_t(i) * 4, 4);
+      out[i] = one(v & 0xFFFFFFu);
+    }
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const BYTE* p = pixels + std::size_t(i) * 3;
+      out[i] = one(DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16);
+    }
   }
 }
 

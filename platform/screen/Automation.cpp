@@ -289,8 +289,10 @@ class Runner {
     return false;
   }
 
+  // `pred` reads the snapshot only, unless `workers` says it also looks at the platform's
+  // worker threads.
   template <typename Pred>
-  void WaitFor(const Step& s, const std::string& what, Pred pred) {
+  void WaitFor(const Step& s, const std::string& what, Pred pred, bool workers = false) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
     std::unique_lock lock(G().mutex);
     for (;;) {
@@ -301,13 +303,16 @@ class Runner {
              std::to_string(timeout_) + " ms");
       }
       // Woken at each present and when the UI thread goes idle; the short bound covers
-      // worker threads ending, which nobody announces.
-      G().changed.wait_for(lock, std::chrono::milliseconds(20));
+      // worker threads ending, which nobody announces. The snapshot changes only with a notice.
+      if (workers)
+        G().changed.wait_for(lock, std::chrono::milliseconds(20));
+      else
+        G().changed.wait_until(lock, deadline);
     }
   }
 
   void WaitIdle(const Step& s) {
-    WaitFor(s, "idle program", [](const Snapshot&) { return ui::ProgramIdle(); });
+    WaitFor(s, "idle program", [](const Snapshot&) { return ui::ProgramIdle(); }, true);
   }
 
   POINT Resolve(const Step& s, const Target& t) {

@@ -79,6 +79,13 @@ TEST(GfxReference, EveryRasterOperationOnEveryFormatPair) {
   constexpr int W = 37, H = 5;
   for (const Pair& pair : pairs) {
     auto src = RandomPicture(W + 3, H + 2, pair.src, pair.sameTable ? table : other);
+    if (pair.src != 8)  // a third of the pixels exactly the colours of the table (its repeated one too)
+      for (int y = 0; y < src->Height(); ++y)
+        for (int x = y % 3; x < src->Width(); x += 3) {
+          const RGBQUAD& e = table[std::size_t(x % 5 == 0 ? 3 : Next(256))];
+          BYTE* px = src->Row(y) + std::size_t(x) * std::size_t(src->BytesPerPixel());
+          px[0] = e.rgbBlue, px[1] = e.rgbGreen, px[2] = e.rgbRed;
+        }
     for (unsigned code = 0; code < 256; ++code) {
       auto dst = RandomPicture(W + 9, H + 4, pair.dst, table);
       auto before = Bitmap::Create(dst->Width(), dst->Height(), pair.dst, dst->Table());
