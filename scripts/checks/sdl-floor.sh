@@ -29,6 +29,8 @@ fail() {
   for f in floor server; do [ -s "$tmp/$f.log" ] && { echo "--- $f.log" >&2; tail -n 40 "$tmp/$f.log" >&2; }; done
   exit 1
 }
+# xdotool, never for long (a window manager that does not answer must not hang the check).
+xdo() { timeout 10 xdotool "$@"; }
 # Waits up to $1 tenths of a second for the command after it to succeed.
 waitfor() {
   local n=$1; shift
@@ -89,7 +91,7 @@ pids+=("$floor")
 windows() {
   local p
   for p in "$floor" $(pgrep -P "$floor" 2>/dev/null || true); do
-    xdotool search --onlyvisible --pid "$p" 2>/dev/null || true
+    xdo search --onlyvisible --pid "$p" 2>/dev/null || true
   done | sort -u
 }
 shown() { waitfor 300 test -s "$1" || fail "the floor did not reach the step before $(basename "$1" .png)"; }
@@ -99,37 +101,37 @@ pgrep -P "$floor" -f chat.exe >/dev/null || fail "the chat program did not start
 count=$(windows | wc -l)
 [ "$count" -eq 1 ] || fail "$count OS windows for the floor and the chat program, not one"
 window=$(windows)
-title=$(xdotool getwindowname "$window")
+title=$(xdo getwindowname "$window")
 [ "$title" = "Silver Lantern Casino" ] || fail "the window is titled \"$title\""
 
 # Escape, as the player presses it: the OS window is minimised with the lobby.
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers Escape
+xdo windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdo key --clearmodifiers Escape
 shown "$tmp/away.png"
 iconic() { xprop -id "$window" WM_STATE _NET_WM_STATE 2>/dev/null | grep -q -E "Iconic|_NET_WM_STATE_HIDDEN"; }
 waitfor 100 iconic || fail "Escape in the lobby did not minimise the OS window"
 
 # Restored from outside: the lobby comes back.
-xdotool windowactivate "$window" >/dev/null 2>&1 || xdotool windowmap "$window"
+xdo windowactivate "$window" >/dev/null 2>&1 || xdo windowmap "$window"
 shown "$tmp/back.png"
 iconic && fail "the OS window stayed minimised"
 
 # Rules at the table, by the player's Ctrl+R: the help viewer at blackjack's topic.
 shown "$tmp/table.png"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+r
+xdo windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdo key --clearmodifiers ctrl+r
 shown "$tmp/rules.png"
 # The floor's one window shows the viewer; the table may have asked for the chat window,
 # which is the chat program's own small window.
-count=$(xdotool search --onlyvisible --pid "$floor" 2>/dev/null | wc -l)
+count=$(xdo search --onlyvisible --pid "$floor" 2>/dev/null | wc -l)
 [ "$count" -eq 1 ] || fail "the floor shows $count OS windows with the help viewer open, not one"
 for w in $(windows); do
   [ "$w" = "$window" ] && continue
-  [ "$(xdotool getwindowname "$w")" = "Chat" ] || fail "an OS window \"$(xdotool getwindowname "$w")\" beside the floor's"
+  [ "$(xdo getwindowname "$w")" = "Chat" ] || fail "an OS window \"$(xdo getwindowname "$w")\" beside the floor's"
 done
 # The player clicks the viewer's OK (its place in the desktop); the floor ends its script.
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool mousemove --window "$window" 400 467 click 1
+xdo windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdo mousemove --window "$window" 400 467 click 1
 
 status=0
 waitfor 300 sh -c "! kill -0 $floor 2>/dev/null" || fail "the floor did not end"
