@@ -32,6 +32,7 @@ void MakeFloor(Output& out);    // lobby screens, buttons, game descriptions
 void MakeBlackjack(Output& out);
 void MakeRide(Output& out);     // Let It Ride's table and the jackpot odometer's digits
 void MakeVideoPoker(Output& out);  // the video poker machine
+void MakeCoinMachine(Output& out);  // the coin machines' meters, indicators and switches
 void MakeHall(Output& out);     // the walk-through engine's start-up data and hall
 void MakeSounds(Output& out);   // WAVE for the packs, music for the installation
 

@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     art::MakeBlackjack(out);
     art::MakeRide(out);
     art::MakeVideoPoker(out);
+    art::MakeCoinMachine(out);
     art::MakeHall(out);
     art::MakeSounds(out);
     std::ostringstream list;

@@ -1,0 +1,67 @@
+// What the coin machines share: the LED meters' digits (seven segments, the unlit ones dim),
+// the coin-kind indicators and the coin switches.
+#include "outside/art/gen/Gen.h"
+
+namespace art {
+
+namespace {
+
+constexpr int kDigitW = 18, kDigitH = 28;
+
+// Segments a to g of each digit; glyph 10 is the blank.
+const char* const kLit[11] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg", ""};
+
+void Segment(Canvas& c, int x0, char s, Rgb colour) {
+  const int l = x0 + 4, r = x0 + kDigitW - 4, t = 3, m = kDigitH / 2, b = kDigitH - 3;
+  switch (s) {
+    case 'a': c.FillRect(l + 1, t, r - 1, t + 2, Solid(colour)); break;
+    case 'b': c.FillRect(r - 1, t + 1, r + 1, m - 1, Solid(colour)); break;
+    case 'c': c.FillRect(r - 1, m + 1, r + 1, b - 1, Solid(colour)); break;
+    case 'd': c.FillRect(l + 1, b - 2, r - 1, b, Solid(colour)); break;
+    case 'e': c.FillRect(l - 1, m + 1, l + 1, b - 1, Solid(colour)); break;
+    case 'f': c.FillRect(l - 1, t + 1, l + 1, m - 1, Solid(colour)); break;
+    case 'g': c.FillRect(l + 1, m - 1, r - 1, m + 1, Solid(colour)); break;
+  }
+}
+
+Canvas Digits() {
+  Canvas c(11 * kDigitW, kDigitH, rgb(6, 2, 4));
+  c.SetDither(0);
+  for (int g = 0; g < 11; ++g) {
+    for (char s : std::string("abcdefg")) Segment(c, g * kDigitW, s, rgb(52, 8, 8));
+    for (const char* s = kLit[g]; *s; ++s) Segment(c, g * kDigitW, *s, rgb(255, 40, 24));
+  }
+  return c;
+}
+
+// A coin of the kind, on black (the key).
+Canvas Indicator(const char* label, Rgb face) {
+  Canvas c(32, 32);
+  c.FillShape(Circle(16.f, 16.f, 15.f), Radial(12.f, 11.f, 16.f, rgb(255, 240, 190), face));
+  c.FillShape(Ring(16.f, 16.f, 11.5f, 12.5f), Solid(rgb(90, 60, 10)));
+  c.Text(label, 16.f, 9.f, 12, rgb(60, 30, 0), Align::Centre);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (Circle(16.f, 16.f, 15.f)(float(x) + .5f, float(y) + .5f) > 0) c.SetIndex(x, y, kBlackIndex);
+  return c;
+}
+
+}  // namespace
+
+void MakeCoinMachine(Output& out) {
+  const Canvas digits = Digits();
+  out.Picture("Bitmaps/Shared/GameSet2/Digit2b.bmp", digits);
+  out.Picture("Bitmaps/Shared/GameSet2/Digit2B.bmp", digits);
+  struct Kind {
+    const char* file;
+    const char* label;
+    Rgb face;
+  } kinds[3] = {{"25C", "25¢", rgb(200, 200, 210)}, {"1", "$1", rgb(230, 180, 60)}, {"5", "$5", rgb(200, 60, 50)}};
+  for (const Kind& k : kinds) {
+    out.Picture(std::string("Bitmaps/Shared/GameSet2/MType") + k.file + ".bmp", Indicator(k.label, k.face));
+    out.Picture(std::string("Bitmaps/Shared/GameSet2/Switch") + k.file + ".bmp",
+                ButtonStrip(44, 30, 15, k.label, k.face, 13, 4000 + std::uint32_t(k.file[0])));
+  }
+}
+
+}  // namespace art
