@@ -117,6 +117,13 @@ BYTE ColourTable::Find(DWORD pixel) const {
   return index;
 }
 
+BYTE ColourTable::Cached(DWORD pixel) const {
+  const Inverse& inv = *inverse_;
+  const unsigned set = SetOf(pixel);
+  const bool second = inv.keys[set][1] == pixel;
+  return inv.keys[set][0] == pixel || second ? inv.values[set][second] : Find(pixel);
+}
+
 BYTE ColourTable::IndexOf(COLORREF c) const {
   if (entries_.empty()) return 0;
   if (!inverse_) inverse_ = std::make_unique<Inverse>(entries_);
@@ -134,12 +141,10 @@ void ColourTable::IndicesOf(const BYTE* pixels, int bytesPerPixel, int n, BYTE* 
   }
   if (!inverse_) inverse_ = std::make_unique<Inverse>(entries_);
   const Inverse& inv = *inverse_;
+  // The table's own colours in the loop; anything else through the cache, out of it.
   auto one = [&](DWORD pixel) -> BYTE {
     const unsigned exact = inv.ExactSlot(pixel);
-    if (inv.exactKeys[exact] == pixel) return inv.exactValues[exact];
-    const unsigned set = SetOf(pixel);
-    const bool second = inv.keys[set][1] == pixel;
-    return inv.keys[set][0] == pixel || second ? inv.values[set][second] : Find(pixel);
+    return inv.exactKeys[exact] == pixel ? inv.exactValues[exact] : Cached(pixel);
   };
   if (bytesPerPixel == 4) {
     for (int i = 0; i < n; ++i) {

@@ -70,7 +70,8 @@ class PLATFORM_API ColourTable {
   bool SameColours(const ColourTable& other) const;
 
  private:
-  BYTE Find(DWORD pixel) const;  // past the cache's first way
+  BYTE Cached(DWORD pixel) const;  // through the two-way cache
+  BYTE Find(DWORD pixel) const;    // past the cache
   std::vector<RGBQUAD> entries_;
   struct Inverse;
   mutable std::unique_ptr<Inverse> inverse_;
