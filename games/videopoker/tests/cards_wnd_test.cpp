@@ -77,6 +77,14 @@ class QuarnelCardsWindow : public ::testing::Test {
     }
     return n;
   }
+  static void Write(CDibBitmap& b, const char* name) {
+    auto shot = platform::gfx::Bitmap::Create(int(b.Width()), int(b.Height()), 8, b.ColorTable(), 256);
+    ASSERT_TRUE(shot);
+    for (int y = 0; y < int(b.Height()); ++y) std::memcpy(shot->Row(y), b.RowFromTop(y), b.Width());
+    std::error_code ignored;
+    std::filesystem::create_directories(QUARNEL_SHOTS, ignored);
+    EXPECT_TRUE(platform::gfx::WritePng(*shot, std::string(QUARNEL_SHOTS) + "/" + name));
+  }
   BYTE At(int x, int y) { return cards.BackBuffer().RowFromTop(y)[x]; }
   void Tick() { cards.SendMessage(WM_TIMER, CQuarnelCardsWnd::kRevealTimer, 0); }
 
@@ -147,13 +155,18 @@ TEST_F(QuarnelCardsWindow, ADealtHandWithHoldsIsWrittenAsAPicture) {
   cards.ShowCards(12, 11 + 13, 47, 52, 9 + 26, 0, 0);
   cards.SetHeldMark(0, 1);
   cards.SetHeldMark(1, 1);
-  CDibBitmap& b = cards.BackBuffer();
-  auto shot = platform::gfx::Bitmap::Create(int(b.Width()), int(b.Height()), 8, b.ColorTable(), 256);
-  ASSERT_TRUE(shot);
-  for (int y = 0; y < int(b.Height()); ++y) std::memcpy(shot->Row(y), b.RowFromTop(y), b.Width());
-  std::error_code ignored;
-  std::filesystem::create_directories(QUARNEL_SHOTS, ignored);
-  EXPECT_TRUE(platform::gfx::WritePng(*shot, std::string(QUARNEL_SHOTS) + "/cards-held.png"));
+  Write(cards.BackBuffer(), "cards-held.png");
+  // On the machine, with its coin spot, hold buttons and deal button where the control puts them.
+  CDibBitmap machine, coin, hold, deal;
+  ASSERT_TRUE(machine.LoadBitmapA("Bitmaps//Games//Quarnel//Quarnel.bmp"));
+  ASSERT_TRUE(coin.LoadBitmapA("Bitmaps\\Shared\\GameSet2\\MType1.bmp"));
+  ASSERT_TRUE(hold.LoadBitmapA("Bitmaps//Games//Quarnel//Hold.bmp"));
+  ASSERT_TRUE(deal.LoadBitmapA("Bitmaps//Games//Quarnel//Deal.bmp"));
+  casino::framework::BlitDib(machine, 144, 272, 325, 106, cards.BackBuffer(), 0, 0, SRCCOPY);
+  machine.DirectMaskBlt(77, 218, 32, 32, &coin, 0, 0, 0);
+  for (int i = 0; i < 5; ++i) casino::framework::BlitDib(machine, 150 + 65 * i, 386, int(hold.Width()) / 4, int(hold.Height()), hold, 0, 0, SRCCOPY);
+  casino::framework::BlitDib(machine, 185, 430, int(deal.Width()) / 4, int(deal.Height()), deal, 0, 0, SRCCOPY);
+  Write(machine, "machine-dealt.png");
 }
 
 TEST_F(QuarnelCardsWindow, AClickOnAPlacePostsItsHoldCommand) {

@@ -1,6 +1,9 @@
 // The video poker machine's cards window: its panel, the sheet of card parts the faces are
 // composed from (centre pictures, rank and suit glyphs at fixed places), the card back, the
 // HELD mark and the hatch laid over a finished hand.
+#include <tuple>
+#include <utility>
+
 #include "outside/art/gen/Gen.h"
 
 namespace art {
@@ -86,6 +89,71 @@ Canvas Hatch() {
   return c;
 }
 
+const char* const kHands[9] = {"JACKS OR BETTER", "TWO PAIR", "THREE OF A KIND", "STRAIGHT", "FLUSH",
+                               "FULL HOUSE", "FOUR OF A KIND", "STRAIGHT FLUSH", "ROYAL FLUSH"};
+const int kPerCoin[9] = {1, 2, 3, 4, 6, 9, 25, 50, 250};
+
+// The cabinet (57,0)-(533,554) on a dark casino wall: the pay table (rows of code k at y
+// 170 - 16k, coin columns from x 270 in steps of 50), the coin spot (77,218), the meters'
+// windows (211,246) and (418,246), the cards' panel (144,272), the button deck below, the tray
+// of the coin window (543,282)-(794,517), the message band (57,545) and the toolbar rail.
+Canvas Machine() {
+  Canvas c(800, 600);
+  c.FillRect(0, 0, 800, 600, VGradient(0, rgb(36, 10, 24), 600, rgb(12, 2, 8)));
+  c.Noise(0, 0, 800, 557, 0.04f, 71);
+  const Shape cabinet = RoundRect(57, 0, 533, 554, 14);
+  c.Shadow(cabinet, 6, 6, 10, 0.8f);
+  c.FillShape(cabinet, HGradient(57, rgb(150, 150, 170), 533, rgb(70, 70, 90)));
+  c.Metal(62, 5, 528, 549, rgb(120, 120, 140), 5);
+  c.Bevel(cabinet, 4, 0.5f, 0.5f);
+  // The glass over the pay table and its title.
+  const Shape glass = RoundRect(64, 8, 526, 200, 8);
+  c.FillShape(glass, VGradient(8, rgb(40, 16, 120), 200, kMachine));
+  c.Bevel(glass, 2, 0.2f, 0.5f);
+  c.EmbossedText("JACKS OR BETTER", 295.f, 12.f, 22, rgb(255, 236, 150), rgb(220, 150, 40), Align::Centre,
+                 "DejaVu Serif");
+  const Rgb yellow = rgb(255, 226, 90), white = rgb(250, 250, 255);
+  for (int k = 0; k < 9; ++k) {
+    const int top = 170 - 16 * k;
+    c.Text(kHands[k], 74.f, float(top + 2), 12, yellow, Align::Left, true);
+    for (int coins = 1; coins <= 5; ++coins) {
+      const int x = 270 + 50 * (coins - 1);
+      c.Text(std::to_string(kPerCoin[k] * coins), float(x + 44), float(top + 2), 12, k == 8 && coins == 5 ? yellow : white,
+             Align::Right, true);
+    }
+  }
+  for (int coins = 1; coins < 5; ++coins) c.FillRect(269 + 50 * coins, 40, 270 + 50 * coins, 193, Solid(rgb(90, 70, 190)));
+  c.FillRect(268, 40, 270, 193, Solid(rgb(90, 70, 190)));
+  // The coin spot, the meters' windows and their names.
+  c.FillShape(RoundRect(73, 214, 113, 254, 6), Solid(rgb(20, 20, 28)));
+  c.FillShape(Circle(93.f, 234.f, 16.f), Solid(rgb(0, 0, 0)));
+  for (const auto& [x, w, name] : {std::tuple{211, 72, "CREDITS"}, std::tuple{418, 36, "BET"}}) {
+    c.FillShape(RoundRect(float(x - 5), 241.f, float(x + w + 5), 276.f, 5), Solid(rgb(20, 6, 10)));
+    c.Bevel(RoundRect(float(x - 5), 241.f, float(x + w + 5), 276.f, 5), 2, 0.1f, 0.5f);
+    c.Text(name, float(x + w / 2), 226.f, 11, rgb(255, 230, 150), Align::Centre, true);
+  }
+  c.FillShape(RoundRect(139, 268, 474, 382, 8), Solid(rgb(10, 4, 30)));
+  // The button deck.
+  const Shape deck = RoundRect(70, 422, 520, 484, 10);
+  c.FillShape(deck, VGradient(422, rgb(60, 60, 76), 484, rgb(24, 24, 32)));
+  c.Bevel(deck, 3, 0.4f, 0.5f);
+  c.FillShape(RoundRect(160, 496, 430, 540, 8), Solid(rgb(14, 14, 20)));  // the coin chute
+  c.Text("INSERT COINS", 295.f, 506.f, 14, rgb(200, 200, 210), Align::Centre, true);
+  // The coin switches' plate and the tray of the coin window.
+  c.FillShape(RoundRect(596, 150, 756, 200, 8), Solid(rgb(30, 30, 40)));
+  c.Text("COIN", 676.f, 134.f, 12, rgb(255, 230, 150), Align::Centre, true);
+  const Shape tray = RoundRect(548, 287, 790, 512, 12);
+  c.FillShape(tray, VGradient(287, rgb(70, 70, 86), 512, rgb(30, 30, 40)));
+  c.Bevel(tray, 3, 0.15f, 0.4f);
+  // Money display corner, the message band (57,545)-(533,570) and the toolbar rail.
+  c.FillShape(RoundRect(696, -8, 808, 54, 8), Solid(rgb(20, 2, 6)));
+  c.Wood(0, 557, 800, 600, rgb(50, 20, 30), 98);
+  c.FillRect(0, 557, 800, 559, Solid(rgb(140, 90, 20)));
+  for (int y = 545; y < 570; ++y)
+    for (int x = 57; x < 533; ++x) c.SetIndex(x, y, kBlackIndex);
+  return c;
+}
+
 }  // namespace
 
 void MakeVideoPoker(Output& out) {
@@ -95,6 +163,14 @@ void MakeVideoPoker(Output& out) {
   out.Picture(dir + "CardBack.bmp", Back());
   out.Picture(dir + "Held.bmp", Held());
   out.Picture(dir + "CrdHatch.bmp", Hatch());
+  out.Picture(dir + "Quarnel.bmp", Machine());
+  std::uint32_t seed = 900;
+  for (const char* n : {"Deal", "Hold"})
+    out.Picture(dir + n + ".bmp", ButtonStrip(n[0] == 'D' ? 66 : 52, 30, 15, n[0] == 'D' ? "DEAL" : "HOLD",
+                                              rgb(190, 30, 30), 13, seed++));
+  for (const auto& [n, label] : {std::pair{"BetOne", "BET ONE"}, std::pair{"BetMax", "BET MAX"}, std::pair{"COut", "COLLECT"}})
+    out.Picture(std::string("Bitmaps/Shared/GameSet2/") + n + ".bmp",
+                ButtonStrip(66, 30, 15, label, rgb(200, 150, 30), 11, seed++));
 }
 
 }  // namespace art
