@@ -24,6 +24,30 @@ double Return(int betType, int s) {
   return r;
 }
 
+// The server pays the table's return rounded down to whole quarters (its smallest chip).
+double ServerReturn(int betType, int s, long long stake) {
+  double r = 0;
+  for (int c = 0; c <= s; ++c) {
+    long long back = FreeGamePayout(betType, s, c, 0, 0, stake);
+    r += Catch(s, c) * double(back - back % 25);
+  }
+  return r / double(stake);
+}
+
+double TopBottom(long long stake) {  // stake 0: the tables' exact multipliers
+  double tb = 0;
+  for (int top = 0; top <= kDrawnBalls; ++top) {
+    double p = Choose(40, top) * Choose(40, kDrawnBalls - top) / Choose(kNumbers, kDrawnBalls);
+    if (!stake) {
+      tb += p * Multiplier(kTopBottom, 0, 0, top, kDrawnBalls - top) / 100.0;
+      continue;
+    }
+    long long back = FreeGamePayout(kTopBottom, 0, 0, top, kDrawnBalls - top, stake);
+    tb += p * double(back - back % 25) / double(stake);
+  }
+  return tb;
+}
+
 }  // namespace
 
 int main() {
@@ -35,9 +59,17 @@ int main() {
     if (BetTypeAllowed(kCatchAll, s)) std::printf("   %8.4f %%", 100 * Return(kCatchAll, s));
     std::printf("\n");
   }
-  double tb = 0;
-  for (int top = 0; top <= kDrawnBalls; ++top)
-    tb += Choose(40, top) * Choose(40, kDrawnBalls - top) / Choose(kNumbers, kDrawnBalls) *
-          Multiplier(kTopBottom, 0, 0, top, kDrawnBalls - top) / 100.0;
-  std::printf("Top/Bottom: %.4f %%\n", 100 * tb);
+  std::printf("Top/Bottom: %.4f %%\n", 100 * TopBottom(0));
+  for (long long stake : {25LL, 100LL}) {
+    std::printf("\nthe server's draws at a stake of %lld cents (returns in whole quarters)\n", stake);
+    std::printf("marks   Bet        High Roller  Bet Against  Catch All\n");
+    for (int s = 1; s <= kMaxSpots; ++s) {
+      std::printf("%5d  %8.4f %%  %8.4f %%", s, 100 * ServerReturn(kBet, s, stake), 100 * ServerReturn(kHighRoller, s, stake));
+      if (BetTypeAllowed(kBetAgainst, s)) std::printf("   %8.4f %%", 100 * ServerReturn(kBetAgainst, s, stake));
+      else std::printf("           -");
+      if (BetTypeAllowed(kCatchAll, s)) std::printf("   %8.4f %%", 100 * ServerReturn(kCatchAll, s, stake));
+      std::printf("\n");
+    }
+    std::printf("Top/Bottom: %.4f %%\n", 100 * TopBottom(stake));
+  }
 }
