@@ -9,15 +9,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/res/DialogTemplate.h"
 #include "platform/res/Resources.h"
-
-class __attribute__((visibility("default"))) CInitD {
- public:
-  CInitD(int join = 0);
-  CInitD& operator=(const CInitD& other);
-
- private:
-  DWORD m_reserved;
-};
+#include "platform/res/PackBinding.h"
 
 namespace {
 

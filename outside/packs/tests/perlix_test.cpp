@@ -7,15 +7,7 @@
 #include <string>
 
 #include "platform/res/Resources.h"
-
-class __attribute__((visibility("default"))) CInitLangD {
- public:
-  CInitLangD(int join = 0);
-  CInitLangD& operator=(const CInitLangD& other);
-
- private:
-  DWORD m_reserved;
-};
+#include "platform/res/PackBinding.h"
 
 namespace {
 

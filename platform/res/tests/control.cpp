@@ -5,26 +5,9 @@
 #include "platform/base/String.h"
 #include "platform/base/Thread.h"
 #include "platform/res/Resources.h"
+#include "platform/res/PackBinding.h"
 
 #define EXPORT __attribute__((visibility("default")))
-
-class EXPORT CInitD {
- public:
-  CInitD(int join = 0);
-  CInitD& operator=(const CInitD& other);
-
- private:
-  DWORD m_reserved;
-};
-
-class EXPORT CInitLangD {
- public:
-  CInitLangD(int join = 0);
-  CInitLangD& operator=(const CInitLangD& other);
-
- private:
-  DWORD m_reserved;
-};
 
 using platform::res::ModuleScope;
 using platform::res::ThisModule;

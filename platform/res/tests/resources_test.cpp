@@ -18,17 +18,9 @@
 #include "platform/res/Resources.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
+#include "platform/res/PackBinding.h"
 
 using namespace platform::res;
-
-class __attribute__((visibility("default"))) CInitD {
- public:
-  CInitD(int join = 0);
-  CInitD& operator=(const CInitD& other);
-
- private:
-  DWORD m_reserved;
-};
 
 namespace {
 

@@ -23,15 +23,7 @@
 #include "services/Globals.h"
 #include "services/tests/Fakes.h"
 #include "services/tests/widgets/Driven.h"
-
-class __attribute__((visibility("default"))) CInitD {
- public:
-  CInitD(int join = 0);
-  CInitD& operator=(const CInitD& other);
-
- private:
-  DWORD m_reserved;
-};
+#include "platform/res/PackBinding.h"
 
 namespace {
 

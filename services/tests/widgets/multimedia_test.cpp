@@ -17,15 +17,7 @@
 #include "services/ClientSettings.h"
 #include "services/Globals.h"
 #include "services/MusicFile.h"
-
-class __attribute__((visibility("default"))) CInitD {
- public:
-  CInitD(int join = 0);
-  CInitD& operator=(const CInitD& other);
-
- private:
-  DWORD m_reserved;
-};
+#include "platform/res/PackBinding.h"
 
 using namespace wtest;
 

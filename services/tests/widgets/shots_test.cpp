@@ -12,16 +12,7 @@
 #include "services/ClientStack.h"
 #include "services/DibBitmapButton.h"
 #include "services/Globals.h"
-
-// The common pack's binding class: joining puts the pack into the chain (digits, cursor).
-class __attribute__((visibility("default"))) CInitD {
- public:
-  CInitD(int join = 0);
-  CInitD& operator=(const CInitD& other);
-
- private:
-  DWORD m_reserved;
-};
+#include "platform/res/PackBinding.h"
 
 using namespace wtest;
 
