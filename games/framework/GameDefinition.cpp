@@ -13,7 +13,7 @@ std::string DefinitionFault(const GameDefinition& def) {
   const std::string game = Blank(def.moduleName) ? std::string("a game") : "game " + std::string(def.moduleName);
   auto lacks = [&](const char* piece) { return "The definition of " + game + " has no " + piece + "."; };
   if (Blank(def.moduleName)) return lacks("module name");
-  if (def.moduleId <= 0) return lacks("module id");
+  if (def.moduleId < 0) return lacks("module id");  // baccarat is module 0
   if (Blank(def.loginLetter)) return lacks("log-in letter");
   if (Blank(def.toolbarFolder)) return lacks("toolbar folder");
   if (Blank(def.tablePicture)) return lacks("table picture");
