@@ -30,6 +30,7 @@ void MakeShared(Output& out);   // chips, fonts, toolbar, animations
 void MakeSkins(Output& out);
 void MakeFloor(Output& out);    // lobby screens, buttons, game descriptions
 void MakeBlackjack(Output& out);
+void MakeBaccarat(Output& out);  // the baccarat table, its commission digits and calls
 void MakeRide(Output& out);     // Let It Ride's table and the jackpot odometer's digits
 void MakeVideoPoker(Output& out);  // the video poker machine
 void MakeCoinMachine(Output& out);  // the coin machines' meters, indicators and switches
@@ -50,5 +51,10 @@ Canvas FeltTable(const Shape& felt);
 void TableEdges(Canvas& c, int lineTop, int lineBottom, const Shape& tray);
 Canvas CardFace(int row);  // 55 x 74, black outside the card (row 0 the mask)
 Canvas CardBack(Rgb keyOutside, bool keyIsGreen);
+// Ten digit cells side by side, cell w x h, glyphs `fg` on `bg`; background index forced when
+// `bgIndex` >= 0 (black for the fonts whose black is transparent); `extras` are further glyphs
+// after the digits (UTF-8 texts).
+Canvas DigitFont(int cw, int h, int textHeight, Rgb fg, Rgb bg, int bgIndex, const char* face,
+                 const std::vector<std::string>& extras = {});
 
 }  // namespace art

@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     art::MakeSkins(out);
     art::MakeFloor(out);
     art::MakeBlackjack(out);
+    art::MakeBaccarat(out);
     art::MakeRide(out);
     art::MakeVideoPoker(out);
     art::MakeCoinMachine(out);

@@ -87,11 +87,10 @@ Canvas SideChip(const ChipLook& k) {
   return c;
 }
 
-// Ten digit cells side by side, cell w x h, glyphs `fg` on `bg`; background index forced when
-// `bgIndex` >= 0 (black for the fonts whose black is transparent).
-// `extras` are further glyphs after the digits (UTF-8 texts).
+}  // namespace
+
 Canvas DigitFont(int cw, int h, int textHeight, Rgb fg, Rgb bg, int bgIndex, const char* face,
-                 const std::vector<std::string>& extras = {}) {
+                 const std::vector<std::string>& extras) {
   const int n = 10 + int(extras.size());
   Canvas c(cw * n, h, bg);
   c.SetDither(0);
@@ -107,6 +106,8 @@ Canvas DigitFont(int cw, int h, int textHeight, Rgb fg, Rgb bg, int bgIndex, con
       }
   return c;
 }
+
+namespace {
 
 // The message line's glyph strip: codes 32 to 126, white on black, markers in the last row.
 Canvas MessageFont() {
