@@ -22,6 +22,19 @@ std::string ReadFile(const fs::path &p) {
   return s.str();
 }
 
+std::string WindowText(const std::string &dump, int id) {
+  std::istringstream in(dump);
+  const std::string want = " id=" + std::to_string(id) + " ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(want) == std::string::npos)
+      continue;
+    auto open = line.find('"'), close = line.find("\" id=");
+    if (open != std::string::npos && close != std::string::npos)
+      return line.substr(open + 1, close - open - 1);
+  }
+  return "?";
+}
+
 void WriteFile(const fs::path &p, const std::string &text) {
   if (p.has_parent_path())
     fs::create_directories(p.parent_path());

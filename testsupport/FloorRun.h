@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path &p);
 void WriteFile(const fs::path &p, const std::string &text);
+// The text of the first window with that id in an automation dump, or "?" when
+// there is none.
+std::string WindowText(const std::string &dump, int id);
 
 // Starts argv[0] (an absolute path) in `dir` with `env` added, its output into
 // `out`.

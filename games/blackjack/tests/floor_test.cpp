@@ -22,6 +22,7 @@
 
 using casino::testing::FloorRun;
 using casino::testing::ReadFile;
+using casino::testing::WindowText;
 
 namespace {
 
@@ -91,18 +92,6 @@ class Script {
   const FloorRun& run_;
   std::string text_;
 };
-
-// The text of the first window with that id in a dump, or "?" when there is none.
-std::string WindowText(const std::string& dump, int id) {
-  std::istringstream in(dump);
-  const std::string want = " id=" + std::to_string(id) + " ";
-  for (std::string line; std::getline(in, line);) {
-    if (line.find(want) == std::string::npos) continue;
-    auto open = line.find('"'), close = line.find("\" id=");
-    if (open != std::string::npos && close != std::string::npos) return line.substr(open + 1, close - open - 1);
-  }
-  return "?";
-}
 
 // One line of `casino-admin ledger`: "ID DATE TIME KIND AMOUNT NOTE".
 struct Movement {
