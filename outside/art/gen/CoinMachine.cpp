@@ -1,5 +1,5 @@
 // What the coin machines share: the LED meters' digits (seven segments, the unlit ones dim),
-// the coin-kind indicators and the coin switches.
+// the coin-kind indicators, the coin switches and their sounds.
 #include "outside/art/gen/Gen.h"
 
 namespace art {
@@ -46,9 +46,33 @@ Canvas Indicator(const char* label, Rgb face) {
   return c;
 }
 
+// Coins falling into the tray: clicks of ChipClick, one after another.
+Samples CoinRun(int coins, float spacing, std::uint32_t seed) {
+  Samples s(std::size_t(float(coins) * spacing * float(kSampleRate)) + std::size_t(kSampleRate) / 5, 0.f);
+  for (int i = 0; i < coins; ++i) {
+    const Samples c = ChipClick(seed + std::uint32_t(i));
+    const std::size_t at = std::size_t(float(i) * spacing * float(kSampleRate));
+    for (std::size_t k = 0; k < c.size() && at + k < s.size(); ++k) s[at + k] += 0.8f * c[k];
+  }
+  for (float& v : s) v = v > 1.f ? 1.f : v < -1.f ? -1.f : v;
+  return s;
+}
+
 }  // namespace
 
 void MakeCoinMachine(Output& out) {
+  // The coin machines' sounds: a coin paid (290), the loop of a long pay-out (291, its
+  // length a whole number of coins so the loop does not jump), coins in (292), and the deal
+  // or spin pressed (303).
+  auto wave = [&](int id, const Samples& s) {
+    out.packFiles["wave/" + std::to_string(id) + ".wav"] = EncodeWave16(s);
+  };
+  wave(290, CoinRun(1, 0.05f, 290));
+  Samples loop = CoinRun(8, 0.09f, 291);
+  loop.resize(std::size_t(8 * 0.09f * float(kSampleRate)));
+  wave(291, loop);
+  wave(292, CoinRun(3, 0.06f, 292));
+  wave(303, Chime({392.f, 587.33f}, 0.08f));
   const Canvas digits = Digits();
   out.Picture("Bitmaps/Shared/GameSet2/Digit2b.bmp", digits);
   out.Picture("Bitmaps/Shared/GameSet2/Digit2B.bmp", digits);
