@@ -4,6 +4,7 @@
 // hands holding each set of one to four cards.
 //   stud_return             the rules as built (one high card compared, ace high only)
 //   stud_return --published every card compared and ace-to-five a straight (the published game)
+//   stud_return --server    every card compared, ace high only (the casino server's real-money rounds)
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -23,6 +24,7 @@ using casino::bench::SetIndex;
 using Hand5 = std::array<int, 5>;  // cards 0..51 ascending
 
 bool g_published = false;
+bool g_server = false;
 
 // The code (-1..9) and a strength: higher wins; equal strengths push.
 struct Judged {
@@ -36,6 +38,22 @@ Judged JudgeBuilt(const Hand5& h) {
   int high = 0;
   int code = casino::stud::EvaluateStudHand(cards, &high);
   return {code, (code + 1) * 13 + high};
+}
+
+// The built codes, then every rank by count and rank, high first.
+Judged JudgeServer(const Hand5& h) {
+  int cards[5], count[13] = {};
+  for (int i = 0; i < 5; ++i) {
+    cards[i] = h[size_t(i)] + 1;
+    ++count[h[size_t(i)] % 13];
+  }
+  int high = 0;
+  int key = casino::stud::EvaluateStudHand(cards, &high) + 1, code = key - 1, digits = 0;
+  for (int n = 4; n >= 1; --n)
+    for (int r = 12; r >= 0; --r)
+      if (count[r] == n) key = key * 13 + r, ++digits;
+  for (; digits < 5; ++digits) key *= 13;
+  return {code, key};
 }
 
 Judged JudgePublished(const Hand5& h) {
@@ -90,6 +108,7 @@ struct Lists {
 
 int main(int argc, char** argv) {
   g_published = argc > 1 && std::string(argv[1]) == "--published";
+  g_server = argc > 1 && std::string(argv[1]) == "--server";
 
   // Every hand's code and strength, the strengths made dense.
   std::vector<Hand5> hands;
@@ -98,7 +117,7 @@ int main(int argc, char** argv) {
   casino::poker::ForEveryHand([&](const int* c) {
     Hand5 h{c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1};
     hands.push_back(h);
-    judged.push_back(g_published ? JudgePublished(h) : JudgeBuilt(h));
+    judged.push_back(g_published ? JudgePublished(h) : g_server ? JudgeServer(h) : JudgeBuilt(h));
   });
   std::vector<int> keys;
   for (auto& j : judged) keys.push_back(j.key);
@@ -240,7 +259,7 @@ int main(int argc, char** argv) {
   }
   double cases = double(hands.size()) * 47;
   double perAnte = total / cases, playRate = plays / cases;
-  std::printf("%s rules\n", g_published ? "published" : "built");
+  std::printf("%s rules\n", g_published ? "published" : g_server ? "server" : "built");
   std::printf("expected result per ante: %+.6f (house edge %.4f %% of the ante)\n", perAnte, -100 * perAnte);
   std::printf("played %.4f %% of hands; average stake %.6f antes; return on it %.4f %%\n", 100 * playRate,
               1 + 2 * playRate, 100 * (1 + perAnte / (1 + 2 * playRate)));

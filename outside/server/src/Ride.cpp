@@ -7,7 +7,8 @@
 #include <unordered_map>
 
 #include "games/poker/RideRules.h"
-#include "outside/server/src/Random.h"
+#include "outside/server/src/Jackpot.h"
+#include "outside/server/src/PokerDecks.h"
 
 namespace casino::server {
 namespace ride {
@@ -149,15 +150,15 @@ constexpr const char* kGame = "ride";
 
 class Ride : public GameModule {
  public:
-  explicit Ride(std::vector<int> stacked) : stacked_(std::move(stacked)) {}
+  explicit Ride(std::vector<int> stacked) : decks_(std::move(stacked)) {}
   std::vector<std::string> Requests() const override { return {"ride"}; }
 
   // The Let It Ride control logging in ("iLtype") is shown the jackpot and restores the round
   // its player left unfinished from the block; the round stays open either way.
   void LoggedIn(GameContext& ctx, long long account, LogInNews& news) override {
     if (!ctx.query.Get("iLtype")) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    news.pairs.Int("iJackpot", std::max(JackpotAccount(ctx), kJackpotSeed));
+    std::lock_guard<std::mutex> lock(jackpot::Lock());
+    news.pairs.Int("iJackpot", jackpot::Pot(ctx.ledger).Shown());
     std::string saved;
     Round round;
     if (ctx.ledger.SavedRound(account, kGame, &saved) && !saved.empty() && Round::Load(saved, round))
@@ -186,8 +187,8 @@ class Ride : public GameModule {
     std::string key = session->token + " " + std::to_string(*stage) + " " + std::to_string(*amount) + " " +
                       std::to_string(side);
 
-    // Steps run one at a time: the jackpot is every player's.
-    std::lock_guard<std::mutex> lock(mutex_);
+    // Steps run one at a time: the jackpot is every poker table's.
+    std::lock_guard<std::mutex> lock(jackpot::Lock());
     std::string saved;
     if (!ctx.ledger.SavedRound(session->account, kGame, &saved)) {
       reply = Refusal("The casino cannot reach your account now. Please try again later.");
@@ -204,15 +205,15 @@ class Ride : public GameModule {
       reply = ParseReply(round.lastReply);
       return;
     }
-    const long long raw = JackpotAccount(ctx);
-    const long long jackpot = std::max(raw, kJackpotSeed);  // as shown and paid
+    jackpot::Pot pot(ctx.ledger);
+    const long long jackpot = pot.Shown();
     Outcome o;
     Outcome earlier;
     std::string note;
     if (*stage == 0) {
       // A round its player left (another table took the log-in) ends with both bets taken back.
       if (have && !round.Over()) earlier = Abandon(round, jackpot);
-      o = Deal(round, *amount / 3, side != 0, DeckOf(session->token));
+      o = Deal(round, *amount / 3, side != 0, decks_.For(session->token));
       note = have && earlier.win ? "deal; the unfinished round before it ended" : "deal";
     } else {
       if (!have) {
@@ -229,22 +230,9 @@ class Ride : public GameModule {
     round.lastKey = key;
     round.lastReply = o.reply.str();
     // The jackpot's account: topped up to the seed first, then paid, then fed.
-    std::vector<Ledger::Move> also;
-    long long pot = raw;
-    auto topUp = [&] {
-      if (pot < kJackpotSeed) also.push_back({Ledger::kHouse, Ledger::kJackpot, kJackpotSeed - pot});
-      pot = std::max(pot, kJackpotSeed);
-    };
-    topUp();
-    if ((o.jackpotWon || earlier.jackpotWon) && pot / 100 > 0) {
-      also.push_back({Ledger::kJackpot, Ledger::kHouse, pot / 100 * 100});
-      pot -= pot / 100 * 100;
-    }
-    if (*stage == 0 && side) {
-      also.push_back({Ledger::kHouse, Ledger::kJackpot, kJackpotShare});
-      pot += kJackpotShare;
-    }
-    topUp();
+    if (o.jackpotWon || earlier.jackpotWon) pot.PayDollars(jackpot / 100);
+    if (*stage == 0 && side) pot.Feed(kJackpotShare);
+    std::vector<Ledger::Move> also = pot.Moves();
     long long balance = 0;
     LedgerResult r = ctx.ledger.RoundStep(session->account, kGame, saved, round.Save(), o.stake,
                                           o.win + earlier.win, note, &balance, also);
@@ -254,26 +242,7 @@ class Ride : public GameModule {
   }
 
  private:
-  static long long JackpotAccount(GameContext& ctx) {
-    Account a;
-    return ctx.ledger.Get(Ledger::kJackpot, &a) ? a.balance : 0;
-  }
-
-  // A fresh deck for every round; a stacked deck goes on where the session's last round stopped.
-  Draw DeckOf(const std::string& token) {
-    if (stacked_.empty()) {
-      auto deck = std::make_shared<Deck>(1);
-      deck->Shuffle();
-      return [deck] { return deck->Draw(); };
-    }
-    if (stackedNext_.size() > 1000) stackedNext_.clear();
-    size_t& next = stackedNext_[token];
-    return [this, &next] { return stacked_[next++ % stacked_.size()]; };
-  }
-
-  std::vector<int> stacked_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, size_t> stackedNext_;
+  PokerDecks decks_;  // under the jackpot's lock
 };
 
 }  // namespace

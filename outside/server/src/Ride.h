@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "outside/server/src/Games.h"
+#include "outside/server/src/Jackpot.h"
 #include "outside/server/src/Reply.h"
 
 namespace casino::server {
 namespace ride {
 
-// The jackpot never shows or pays less than this (cents): the house tops it up.
-constexpr long long kJackpotSeed = 1000000;
-// What each side bet adds to the jackpot (cents of its dollar).
-constexpr long long kJackpotShare = 20;
+// The shared jackpot's seed and each side bet's share of it (cents, Jackpot.h).
+constexpr long long kJackpotSeed = jackpot::kSeed;
+constexpr long long kJackpotShare = jackpot::kShare;
 constexpr long long kSideBet = 100;
 
 // The house's side-bet award in whole dollars for a hand code 0 to 9 (a royal flush pays the
