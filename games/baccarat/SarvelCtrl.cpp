@@ -395,6 +395,15 @@ void CSarvelCtrl::OnLoginDone() {
   SetDebt(0);
 }
 
+// The base relays the mode to the shared windows; the hands and the animations are the game's.
+void CSarvelCtrl::PropagateBackgroundMode() {
+  CGameCtrl::PropagateBackgroundMode();
+  m_BankerHand.SetBackgroundMode(m_nPaletteMode);
+  m_PlayerHand.SetBackgroundMode(m_nPaletteMode);
+  if (m_ShuffleAnim.m_hWnd) m_ShuffleAnim.SetBackgroundMode(m_nPaletteMode);
+  if (m_ShoeAnim.m_hWnd) m_ShoeAnim.SetBackgroundMode(m_nPaletteMode);
+}
+
 // ---- messages and keys -----------------------------------------------------------------------------
 
 LRESULT CSarvelCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

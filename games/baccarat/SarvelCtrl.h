@@ -33,6 +33,7 @@ class CSarvelCtrl : public CGameCtrl, private casino::framework::ShoeView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnGameResult(int status, LPARAM lParam, casino::framework::RoundStep* step) override;
   int DoLogin(int reLogin, int offerLastUser) override;
+  void PropagateBackgroundMode() override;
 
  protected:
   int OnCreateTable() override;
