@@ -54,6 +54,7 @@ RECT CFieldWnd::ChipRect(int spot) const {
 }
 
 void CFieldWnd::DrawSpot(int spot) {
+  if (m_fnDrawSpot && m_fnDrawSpot(spot)) return;
   CDibBitmap* chip = m_Chips[size_t(spot)].get();
   if (!chip) return;
   RECT r = ChipRect(spot);
@@ -71,7 +72,8 @@ bool CFieldWnd::Draw(int spot, int amount) {
 }
 
 int CFieldWnd::PlaceBet(int spot, void*, int amount) {
-  if (spot < 0 || spot >= SpotCount(m_Model.Spots().data())) return 0;
+  if (!m_Model.SpotOpen(spot)) return 0;
+  if (m_fnAccept && !m_fnAccept(spot, amount)) return 0;
   const int counted = m_Model.Counted(spot);
   PlaceResult check = counted == INT_MIN ? CheckAddToSpot(m_Model.GetBetState(), amount)
                                          : CheckPlaceBet(m_Model.GetBetState(), counted, amount, m_Model.GetMaxBet());
@@ -99,6 +101,25 @@ int CFieldWnd::AddToSpot(int spot, void*, int amount, int silent) {
   if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundChips, 0, 1);
   if (!silent && m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, Notice(spot, amount));
   return 1;
+}
+
+void CFieldWnd::EraseSpot(int spot) {
+  if (m_Model.GetSpotAmount(spot) == 0) return;
+  if (m_Chips[size_t(spot)]) {
+    RECT r = ChipRect(spot);
+    Restore(r);
+    if (m_hWnd) InvalidateRect(&r, FALSE);
+  }
+  m_Chips[size_t(spot)].reset();
+  m_Model.Erase(spot);
+  if (m_hWnd) UpdateWindow();
+}
+
+void CFieldWnd::ShowPicture(CDibBitmap& picture, int x, int y) {
+  const int w = int(picture.Width()), h = int(picture.Height());
+  m_Back.DirectMaskBlt(x, y, w, h, &picture, 0, 0, kPlainCopy);
+  RECT r{x, y, x + w, y + h};
+  if (m_hWnd) InvalidateRect(&r, FALSE);
 }
 
 int CFieldWnd::TakePickedUp() {

@@ -24,6 +24,13 @@ class CFieldWnd : public casino::framework::CTableWnd {
   BOOL Create(CWnd* control, int left, int top, int right, int bottom, CDibBitmap* background);
   void SetMaxBet(int dollars) { m_Model.SetMaxBet(dollars); }
   int HitTest(int x, int y) const { return m_Model.HitTest(x, y); }
+  // A closed spot refuses chips and clicks (ClearBets opens every spot again).
+  void SetSpotOpen(int spot, bool open) { m_Model.SetSpotOpen(spot, open); }
+  bool SpotOpen(int spot) const { return m_Model.SpotOpen(spot); }
+  // The spot's chips off the table without a notice (a bet the game takes back itself).
+  void EraseSpot(int spot);
+  // A picture of the game's own into the field at `x`, `y` (a light over a spot).
+  void ShowPicture(CDibBitmap& picture, int x, int y);
   int GetBetState() const { return m_Model.GetBetState(); }
   int GetMaxBet() const { return m_Model.GetMaxBet(); }
   void SetBetState(int state) { m_Model.SetBetState(state); }
@@ -43,6 +50,11 @@ class CFieldWnd : public casino::framework::CTableWnd {
   int TakePickedUp();
   // Shows a warning on the table's message line (text 10008 with the maximum).
   std::function<void(const std::string&)> m_fnWarn;
+  // A game's own rule for chips dropped on a spot, before the field's (false refuses: the
+  // game has said why).
+  std::function<bool(int spot, int amount)> m_fnAccept;
+  // A spot the game draws itself (true: drawn), in place of the chip picture.
+  std::function<bool(int spot)> m_fnDrawSpot;
 
  protected:
   void OnLButtonDown(UINT flags, CPoint point) override;

@@ -60,10 +60,25 @@ BetField::BetField(const SpotRecord* table, MaxRule rule) : rule_(rule) {
     s.amount = 0;
     s.chipImage = nullptr;
   }
+  open_.assign(spots_.size(), 1);
 }
 
+int BetField::HitTest(int x, int y) const {
+  for (int i = 0; spots_[size_t(i)].endFlag >= 0; ++i) {
+    const SpotRecord& s = spots_[size_t(i)];
+    if (open_[size_t(i)] && x >= s.left && x <= s.right && y >= s.top && y <= s.bottom) return i;
+  }
+  return -1;
+}
+
+void BetField::SetSpotOpen(int spot, bool open) {
+  if (spot >= 0 && spot < int(spots_.size()) - 1) open_[size_t(spot)] = open ? 1 : 0;
+}
+
+bool BetField::SpotOpen(int spot) const { return spot >= 0 && spot < int(spots_.size()) - 1 && open_[size_t(spot)]; }
+
 PlaceResult BetField::PlaceBet(int spot, int amount) {
-  if (spot < 0 || spot >= int(spots_.size()) - 1) return PlaceResult::Closed;
+  if (!SpotOpen(spot)) return PlaceResult::Closed;
   const int counted = Counted(spot);
   PlaceResult r = counted == INT_MIN ? CheckAddToSpot(state_, amount) : CheckPlaceBet(state_, counted, amount, max_);
   if (r == PlaceResult::Placed) spots_[spot].amount += amount;
@@ -107,6 +122,7 @@ int BetField::GetSpotAmount(int spot) const {
 
 void BetField::ClearBets() {
   for (SpotRecord& s : spots_) s.amount = 0;
+  open_.assign(spots_.size(), 1);
 }
 
 }  // namespace casino::framework

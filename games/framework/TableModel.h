@@ -58,11 +58,17 @@ class BetField {
   int GetMaxBet() const { return max_; }
   void SetBetState(int state) { state_ = state; }
   int GetBetState() const { return state_; }
-  int HitTest(int x, int y) const { return SpotHitTest(spots_.data(), x, y); }
+  // The first open spot whose rectangle holds the point, -1 none.
+  int HitTest(int x, int y) const;
+  // A closed spot takes no chips and no clicks; ClearBets opens every spot again.
+  void SetSpotOpen(int spot, bool open);
+  bool SpotOpen(int spot) const;
   PlaceResult PlaceBet(int spot, int amount);
   PlaceResult AddToSpot(int spot, int amount);
   // A click on a spot: its chips go back to the hand; the old amount (0 for nothing).
   int TakeBack(int spot);
+  // The spot emptied whatever the bet state (the game takes a bet back itself).
+  void Erase(int spot) { if (spot >= 0 && spot < int(spots_.size()) - 1) spots_[size_t(spot)].amount = 0; }
   int GetTotalBet() const;
   // What the maximum measures for chips laid on `spot`; the side bets of a first-spot
   // rule are not limited (INT_MIN).
@@ -73,6 +79,7 @@ class BetField {
 
  private:
   std::vector<SpotRecord> spots_;  // ends with the end record
+  std::vector<char> open_;
   MaxRule rule_;
   int max_ = 100;
   int state_ = kBetOpen;

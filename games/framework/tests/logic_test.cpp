@@ -322,6 +322,28 @@ TEST(FwField, SpotTableAndBets) {
   EXPECT_EQ(CheckAddToSpot(2, 5), PlaceResult::WrongKind);
 }
 
+// A closed spot neither takes chips nor answers a click; clearing the bets opens it again.
+TEST(FwField, ClosedSpots) {
+  BetField field(kTwoSpots);
+  ASSERT_EQ(field.PlaceBet(1, 5), PlaceResult::Placed);
+  field.SetSpotOpen(1, false);
+  field.SetSpotOpen(7, false);  // no such spot: nothing
+  EXPECT_FALSE(field.SpotOpen(1));
+  EXPECT_TRUE(field.SpotOpen(0));
+  EXPECT_EQ(field.HitTest(80, 40), -1);
+  EXPECT_EQ(field.HitTest(30, 40), 0);
+  EXPECT_EQ(field.PlaceBet(1, 5), PlaceResult::Closed);
+  EXPECT_EQ(field.GetSpotAmount(1), 5);
+  // The game takes a bet back itself even while bets are closed.
+  field.SetBetState(kBetClosed);
+  EXPECT_EQ(field.TakeBack(1), 0);
+  field.Erase(1);
+  EXPECT_EQ(field.GetSpotAmount(1), 0);
+  field.ClearBets();
+  EXPECT_TRUE(field.SpotOpen(1));
+  EXPECT_EQ(field.HitTest(80, 40), 1);
+}
+
 // What the maximum of 10 measures, with 8 on the first spot: the total, each spot on its
 // own, or the first spot only (the side spot is then not limited).
 TEST(FwField, MaximumRules) {
