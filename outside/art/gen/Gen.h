@@ -34,6 +34,7 @@ void MakeBaccarat(Output& out);  // the baccarat table, its commission digits an
 void MakeRide(Output& out);     // Let It Ride's table and the jackpot odometer's digits
 void MakeVideoPoker(Output& out);  // the video poker machine
 void MakeCoinMachine(Output& out);  // the coin machines' meters, indicators and switches
+void MakeKeno(Output& out);     // the keno table, its balls, check mark and buttons
 void MakeHall(Output& out);     // the walk-through engine's start-up data and hall
 void MakeSounds(Output& out);   // WAVE for the packs, music for the installation
 

@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
     art::MakeRide(out);
     art::MakeVideoPoker(out);
     art::MakeCoinMachine(out);
+    art::MakeKeno(out);
     art::MakeHall(out);
     art::MakeSounds(out);
     std::ostringstream list;
