@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <filesystem>
 
 #include "games/videopoker/QuarnelCardsLayout.h"
 #include "games/videopoker/QuarnelCardsWnd.h"
+#include "games/videopoker/QuarnelPayTable.h"
 #include "platform/gfx/Png.h"
 #include "platform/ui/Window.h"
 
@@ -184,6 +186,46 @@ TEST_F(QuarnelCardsWindow, AClickOnAPlacePostsItsHoldCommand) {
       EXPECT_EQ(HIWORD(w), 1) << c.x;
     }
   }
+}
+
+TEST_F(QuarnelCardsWindow, PayTableMarksInvertTheirCellsAndUndoThemselves) {
+  CDibBitmap machine;
+  ASSERT_TRUE(machine.LoadBitmapA("Bitmaps//Games//Quarnel//Quarnel.bmp"));
+  auto bytes = [&machine] {
+    std::vector<BYTE> all;
+    for (int y = 0; y < int(machine.Height()); ++y)
+      all.insert(all.end(), machine.RowFromTop(y), machine.RowFromTop(y) + machine.Width());
+    return all;
+  };
+  const std::vector<BYTE> clean = bytes();
+  PayTableMarks marks(machine);
+  marks.InvertBetColumn(2);
+  const RECT col = BetColumnRect(2);
+  EXPECT_EQ(machine.RowFromTop(100)[col.left + 5], 255 - clean[100 * machine.Width() + size_t(col.left) + 5]);
+  EXPECT_EQ(machine.RowFromTop(100)[col.left - 5], clean[100 * machine.Width() + size_t(col.left) - 5]);
+  marks.InvertBetColumn(2);
+  EXPECT_EQ(bytes(), clean);
+
+  // A hand without a row changes nothing, so the next win is still marked and unmarked.
+  marks.HighlightWinRow(1, -1);
+  EXPECT_FALSE(marks.RowShown());
+  EXPECT_EQ(bytes(), clean);
+  marks.HighlightWinRow(1, 5);
+  EXPECT_TRUE(marks.RowShown());
+  const RECT row = HandRowRect(5);
+  const size_t at = size_t(row.top + 4) * machine.Width() + size_t(row.left + 10);
+  EXPECT_EQ(bytes()[at], 255 - clean[at]);
+  marks.HighlightWinRow(1, 5);
+  EXPECT_EQ(bytes()[at], 255 - clean[at]) << "already shown";
+  marks.HighlightWinRow(0, -1);
+  EXPECT_EQ(bytes(), clean) << "the shown row goes back, whatever code is held now";
+
+  // A paid win on five coins, as a picture to look at.
+  cards.ShowCards(3, 3 + 13, 7, 7 + 26, 7 + 39, 0, 0);
+  casino::framework::BlitDib(machine, 144, 272, 325, 106, cards.BackBuffer(), 0, 0, SRCCOPY);
+  marks.InvertBetColumn(4);
+  marks.HighlightWinRow(1, 5);
+  Write(machine, "machine-win.png");
 }
 
 }  // namespace
