@@ -7,6 +7,7 @@
 
 #include "outside/server/src/Baccarat.h"
 #include "outside/server/src/Keno.h"
+#include "outside/server/src/Roulette.h"
 #include "outside/server/src/Blackjack.h"
 #include "outside/server/src/Cashier.h"
 #include "outside/server/src/Ride.h"
@@ -146,6 +147,7 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   if (!gameByRequest_.count("ride")) AddGame(MakeRide(options_.testDeck));
   if (!gameByRequest_.count("keno")) AddGame(MakeKeno(options_.testShoe));
   if (!gameByRequest_.count("stud")) AddGame(MakeStud(options_.testDeck));
+  if (!gameByRequest_.count("bet")) AddGame(MakeRoulette(options_.testSpins));
 
   faultSeen_ = std::make_unique<std::atomic<int>[]>(options_.faults.size());
   for (size_t i = 0; i < options_.faults.size(); ++i) faultSeen_[i] = 0;
