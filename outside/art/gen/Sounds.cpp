@@ -15,6 +15,10 @@ void MakeSounds(Output& out) {
   wave(268, ChipClick(268));                                  // the player stays (a tap)
   wave(269, BlackjackCall());                                 // the player has a blackjack
   wave(272, Chime({523.25f, 440.f}, 0.16f));                  // insurance offered
+  wave(1000, ChipClick(1000));                                // keno: a ball stops in its place
+  wave(1001, Shuffle(1001));                                  // keno: a ball rolls (looped)
+  wave(1002, Chime({1046.5f, 1318.5f}, 0.05f));               // keno: a number marked
+  wave(1004, Chime({659.25f, 523.25f}, 0.05f));               // keno: a mark taken away
   wave(9001, Fanfare());                                      // a win, for the games' packs
 
   struct Piece {
