@@ -1,5 +1,8 @@
 // What the coin machines share: the LED meters' digits (seven segments, the unlit ones dim),
 // the coin-kind indicators, the coin switches and their sounds.
+#include <cstdlib>
+#include <utility>
+
 #include "outside/art/gen/Gen.h"
 
 namespace art {
@@ -58,9 +61,39 @@ Samples CoinRun(int coins, float spacing, std::uint32_t seed) {
   return s;
 }
 
+// A coin falling into the tray, turning: frames 64 x 64 side by side, black around it.
+Canvas CoinFall(int frames) {
+  Canvas c(64 * frames, 64);
+  for (int f = 0; f < frames; ++f) {
+    const float squeeze = 0.25f + 0.75f * float(std::abs(f - frames / 2)) / float(frames / 2);
+    const float cx = float(64 * f) + 32.f, cy = 16.f + 32.f * float(f) / float(frames - 1);
+    const Shape coin = EllipseShape(cx, cy, 14.f * squeeze, 14.f);
+    c.FillShape(coin, Radial(cx - 4.f, cy - 4.f, 16.f, rgb(255, 240, 170), rgb(190, 130, 30)));
+    for (int y = 0; y < 64; ++y)
+      for (int x = 64 * f; x < 64 * f + 64; ++x)
+        if (coin(float(x) + .5f, float(y) + .5f) >= 0.f) c.SetIndex(x, y, kBlackIndex);
+  }
+  return c;
+}
+
 }  // namespace
 
 void MakeCoinMachine(Output& out) {
+  // The coin window's pictures under the coin machines' own folders: the cents tables' chips
+  // and fonts, as the coin machines name them.
+  const std::pair<const char*, const char*> copies[] = {
+      {"Bitmaps/Shared/Chips/GameSet2/Chip1_4.bmp", "Bitmaps/Shared/Chips/Chip1_4.bmp"},
+      {"Bitmaps/Shared/Chips/GameSet2/Chip1.bmp", "Bitmaps/Shared/Chips/Chip1.bmp"},
+      {"Bitmaps/Shared/Chips/GameSet2/Chip5.bmp", "Bitmaps/Shared/Chips/Chip5.bmp"},
+      {"Bitmaps/Shared/Chips/GameSet2/ChipFree.bmp", "Bitmaps/Shared/Chips/ChipFree.bmp"},
+      {"Bitmaps/Shared/Chips/GameSet2/ChipGeneric.bmp", "Bitmaps/Shared/Chips/ChipGeneric.bmp"},
+      {"Bitmaps/Shared/Fonts/GameSet2/Symb2_ws.bmp", "Bitmaps/Shared/Fonts/symb2_ws.bmp"},
+      {"Bitmaps/Shared/Fonts/GameSet2/Symb3_yif.bmp", "Bitmaps/Shared/Fonts/Symb3_yif.bmp"},
+      {"Bitmaps/Shared/GameSet2/FreeGame.bmp", "Bitmaps/Shared/FreeGame.bmp"},
+  };
+  for (const auto& [to, from] : copies)
+    if (out.files.count(from)) out.files[to] = out.files[from];
+  out.Picture("Bitmaps/Shared/GameSet2/ChipsFly.bmp", CoinFall(4));
   // The coin machines' sounds: a coin paid (290), the loop of a long pay-out (291, its
   // length a whole number of coins so the loop does not jump), coins in (292), and the deal
   // or spin pressed (303).

@@ -154,6 +154,31 @@ Canvas Machine() {
   return c;
 }
 
+// The win banner over the pay table: frames of 231 x 24, frame 0 dark, then lit twice.
+Canvas WinBanner() {
+  Canvas c(231 * 3, 24);
+  for (int f = 0; f < 3; ++f) {
+    const Shape plate = RoundRect(float(231 * f + 2), 1.f, float(231 * f + 229), 23.f, 6.f);
+    c.FillShape(plate, Solid(f == 0 ? rgb(40, 16, 120) : f == 1 ? rgb(206, 18, 30) : rgb(255, 200, 40)));
+    if (f > 0)
+      c.EmbossedText("WINNER", float(231 * f) + 115.5f, 2.f, 19, rgb(255, 255, 230), rgb(255, 220, 120), Align::Centre);
+  }
+  return c;
+}
+
+// "GAME OVER" flying over the cards: eight frames of 116 x 40, black around the letters.
+Canvas GameOver() {
+  Canvas c(116 * 8, 40);
+  for (int f = 0; f < 8; ++f) {
+    const Rgb top = f % 2 ? rgb(255, 240, 150) : rgb(255, 200, 80);
+    c.EmbossedText("GAME OVER", float(116 * f) + 58.f, 11.f, 14, top, rgb(200, 80, 20), Align::Centre, "DejaVu Serif");
+  }
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x)
+      if (c.At(x, y).r + c.At(x, y).g < 40.f) c.SetIndex(x, y, kBlackIndex);
+  return c;
+}
+
 }  // namespace
 
 void MakeVideoPoker(Output& out) {
@@ -164,6 +189,8 @@ void MakeVideoPoker(Output& out) {
   out.Picture(dir + "Held.bmp", Held());
   out.Picture(dir + "CrdHatch.bmp", Hatch());
   out.Picture(dir + "Quarnel.bmp", Machine());
+  out.Picture(dir + "WinAnim.bmp", WinBanner());
+  out.Picture(dir + "GameOver.bmp", GameOver());
   std::uint32_t seed = 900;
   for (const char* n : {"Deal", "Hold"})
     out.Picture(dir + n + ".bmp", ButtonStrip(n[0] == 'D' ? 66 : 52, 30, 15, n[0] == 'D' ? "DEAL" : "HOLD",
