@@ -42,9 +42,12 @@ int CMainFrame::OpenGame(int index, int noDissolve) {
   if (!platform::base::FileExists(full)) return 0;
 
   if (halvane::IsExeName(record->strFileName.str())) {
+    // A game program of its own runs on when the lobby is closed.
+    platform::base::ProcessOptions options;
+    options.endsWithParent = false;
     HANDLE process = platform::base::StartProcess(
         platform::base::NativePath(full),
-        {std::to_string(record->nID), std::to_string(record->nVariant)});
+        {std::to_string(record->nID), std::to_string(record->nVariant)}, options);
     if (!process) return 0;
     CloseHandle(process);
     if (g_pMultimedia) g_pMultimedia->FinishAppServices();

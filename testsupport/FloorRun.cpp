@@ -122,6 +122,16 @@ std::string Capture(const std::vector<std::string> &argv,
   return text;
 }
 
+bool WaitUntil(const std::function<bool()> &done, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end)
+      return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return true;
+}
+
 fs::path BuildInstall() { return CASINO_BUILD_INSTALL; }
 fs::path SigningKey() { return CASINO_SIGNING_KEY; }
 
@@ -198,7 +208,9 @@ bool FloorRun::StartServer(const std::string &extraConfig,
                            const fs::path &key) {
   const fs::path built = BuildInstall();
   WriteFile(dir / "server.conf",
-            ReadFile(built / "server/casino-server.conf") + "\n" + extraConfig);
+            ReadFile(built / "server/casino-server.conf") +
+                "\n# Test players need no real work factor.\npassword.rounds = 1000\n" +
+                extraConfig);
   std::vector<std::string> argv = {(built / "casino-server").string(),
                                    "--port",
                                    "0",

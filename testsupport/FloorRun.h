@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ int WaitFor(pid_t pid, int seconds);
 // `input`).
 std::string Capture(const std::vector<std::string> &argv,
                     const std::string &input = "");
+
+// Checks `done` until it holds or `seconds` have passed (a program the floor started runs on
+// after it, as long as a loaded machine makes it); whether it held.
+bool WaitUntil(const std::function<bool()> &done, int seconds = 60);
 
 fs::path BuildInstall(); // the build's installation folder
 fs::path SigningKey();   // the build's download signing key

@@ -143,10 +143,7 @@ TEST_F(Floor, AQuitDigitEndsTheFloorForThePatch) {
   EXPECT_TRUE(fs::exists(install_ / "patch.exe"));
   // The patch goes on after the floor has ended.
   std::string ini;
-  for (int i = 0; i < 400 && ini.find("Patch7=4") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ini = Read(install_ / "Halvane.ini");
-  }
+  casino::testing::WaitUntil([&] { return (ini = Read(install_ / "Halvane.ini")).find("Patch7=4") != std::string::npos; });
   EXPECT_NE(ini.find("Patch7=4"), std::string::npos) << ini;
 }
 
@@ -227,7 +224,10 @@ TEST_F(Floor, EscapeGoesToTheOpenGameAndOtherwiseMinimisesTheLobby) {
 }
 
 TEST_F(Floor, AnExternalGameProgramGetsItsIdAndVariant) {
-  Write(install_ / "Extern.exe", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+  // The program writes its arguments once the floor that started it has ended: it runs on.
+  Write(install_ / "Extern.exe",
+        "#!/bin/sh\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.05; done\n"
+        "echo \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
   fs::permissions(install_ / "Extern.exe", fs::perms::owner_all);
   WriteDescription(install_ / "Bitmaps/Halvane/Games/011.idx", "Extern.exe", "External", 1);
   url_ = "http://127.0.0.1:9";
@@ -243,10 +243,8 @@ TEST_F(Floor, AnExternalGameProgramGetsItsIdAndVariant) {
                      "wait gone \"Welcome to the casino floor\"\n"
                      "quit 0\n"),
             0);
+  // The program's line is whole once it ends with its newline.
   std::string args;
-  for (int i = 0; i < 200 && args.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    args = Read(install_ / "args.txt");
-  }
+  casino::testing::WaitUntil([&] { return !(args = Read(install_ / "args.txt")).empty() && args.back() == '\n'; });
   EXPECT_EQ(args, "99 0\n");
 }

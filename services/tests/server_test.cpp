@@ -63,6 +63,7 @@ class Server : public ::testing::Test {
     }
     std::string error;
     ASSERT_TRUE(server.Start(o, error)) << error;
+    server.ledger().SetPasswordRounds(1000);  // test players need no real work factor
     setenv("CASINO_SERVER_URL", server.Base().c_str(), 1);
     setenv("CASINO_NET_STALL_TIMEOUT_MS", "3000", 1);
     reg::UseStore(reg::NewMemoryStore());

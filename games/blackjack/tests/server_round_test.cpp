@@ -170,11 +170,12 @@ struct FaultCase {
   const char* kind;  // the fault spec before "@black#N"; null: the session is refused
   Ends ends;
 };
-// The client waits 1.5 s for a silent server.
+// The client waits 4 s for a silent server: far from both delays, so that a loaded or
+// sanitized run still falls on the same side of it.
 const FaultCase kFaults[] = {
     {"Drop", "drop", Ends::LogInAgain},
-    {"SlowBeyondTheTimeOut", "delay=3500", Ends::LogInAgain},
-    {"SlowWithinTheTimeOut", "delay=700", Ends::GoesOn},
+    {"SlowBeyondTheTimeOut", "delay=9000", Ends::LogInAgain},
+    {"SlowWithinTheTimeOut", "delay=500", Ends::GoesOn},
     {"Http500", "http=500", Ends::LogInAgain},
     {"NoOk", "no-ok", Ends::LogInAgain},
     {"Malformed", "malformed", Ends::LogInAgain},
@@ -189,7 +190,7 @@ class OmbrelStepFault : public OmbrelServer,
  protected:
   const StepCase& Step() const { return std::get<0>(GetParam()); }
   const FaultCase& Kind() const { return std::get<1>(GetParam()); }
-  long StallTimeoutMs() const override { return 1500; }
+  long StallTimeoutMs() const override { return 4000; }
   // The deal is the first "black" request, the step under test the second.
   std::vector<std::string> FaultSpecs() const override {
     if (!Kind().kind) return {};

@@ -419,9 +419,10 @@ TEST(BlackjackServer, AHitOrSplitTheRoundNowRefusesIsRefused) {
   }
 }
 
-// Shuffled before every round: in the first 230 cards of one session some card comes up more
-// often than the six a six-deck shoe holds (a counted shoe never shows that; a reshuffled one
-// fails to only about once in 6,000 runs).
+// Shuffled before every round: in the whole rounds of one session's first 300 cards or so, some
+// card comes up more often than the six a six-deck shoe holds. A shoe dealt out before it is
+// shuffled gives each card at most six times in its 312; a reshuffled one fails to show a
+// seventh about once in ten thousand million runs.
 TEST(BlackjackServer, TheShoeIsShuffledBeforeEveryRound) {
   BlackjackServer s;
   ASSERT_TRUE(s.t.started) << s.t.error;
@@ -435,7 +436,8 @@ TEST(BlackjackServer, TheShoeIsShuffledBeforeEveryRound) {
         ++cards;
       }
   };
-  for (int round = 0; round < 200 && cards < 230; ++round) {
+  // A round of deal and stay draws at most 12 cards, so all counted ones are of the first 312.
+  for (int round = 0; round < 200 && cards <= 300; ++round) {
     auto deal = s.Black(conn, "deal&iAmount=5");
     ASSERT_EQ(deal["iOk"], "1");
     count(deal);

@@ -200,7 +200,7 @@ TEST(Protocol, MalformedQueriesGetARefusal) {
 
 TEST(Protocol, SessionsEndAfterTheConfiguredIdleTime) {
   TempDir d;
-  std::ofstream(d.path + "/server.conf") << "session.timeout = 1\n";
+  std::ofstream(d.path + "/server.conf") << "session.timeout = 1\npassword.rounds = 1000\n";
   ServerOptions o;
   o.config = d.path + "/server.conf";
   TestServer t(o);

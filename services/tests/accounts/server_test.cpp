@@ -86,6 +86,7 @@ class AccountsOnServer : public ::testing::Test {
     o.identity = std::string(install) + "/identity.dat";
     std::string error;
     ASSERT_TRUE(server.Start(o, error)) << error;
+    server.ledger().SetPasswordRounds(1000);  // test players need no real work factor
     setenv("CASINO_SERVER_URL", server.Base().c_str(), 1);
     reg::UseStore(reg::NewMemoryStore());
     identity = MakeIdentity();

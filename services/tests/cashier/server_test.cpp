@@ -127,6 +127,7 @@ class CashierServer : public ::testing::Test {
     server.AddGame(srv::MakeCashier(site));
     std::string error;
     ASSERT_TRUE(server.Start(o, error)) << error;
+    server.ledger().SetPasswordRounds(1000);  // test players need no real work factor
     platform::registry::UseStore(platform::registry::NewMemoryStore());
     identity = std::make_unique<CCIDObj>();
     ASSERT_TRUE(identity->IsLoaded()) << identity->GetLoadError();
