@@ -469,6 +469,52 @@ TEST_F(FwControlServer, RoundsOfTheGameButtonLeaveTheRackAsTheLedgerSays) {
   EXPECT_EQ(frame.boxes, 0);
 }
 
+// Log In while a player is logged in asks whether to log in as another, naming the player. No
+// keeps the player; Yes opens the log-in dialog with no user filled in, and the rack is the
+// ledger's again after it.
+TEST_F(FwControlServer, LogInWhileLoggedInAsksBeforeLoggingInAnother) {
+  std::string question, caption;
+  ASSERT_TRUE(platform::res::LoadText(kTextLogInAsAnother, question));
+  ASSERT_TRUE(platform::res::LoadText(kTextCasinoCaption, caption));
+  CString expected;
+  expected.Format(question.c_str(), "ann");
+  const auto login = dialogs.login;
+  const struct {
+    int answer;
+    int loginsAfter;
+  } cases[] = {{IDNO, 1}, {IDYES, 2}};
+  std::vector<UINT> flags;
+  std::string userInDialog;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer == IDYES ? "Yes" : "No");
+    ASSERT_EQ(logins, c.loginsAfter - (c.answer == IDYES));
+    flags.clear();
+    userInDialog = "-";
+    dialogs.message = [&, answer = c.answer](const CString& text, const CString& cap, UINT f) {
+      boxes.push_back({text.str(), cap.str()});
+      flags.push_back(f);
+      return answer;
+    };
+    dialogs.login = [&](int* cents, CString* user, CString* message, int* card, const char* letter, int again) {
+      userInDialog = user->str();
+      return login(cents, user, message, card, letter, again);
+    };
+    SetDialogs(dialogs);
+    boxes.clear();
+    Press(ID_TOOLBAR_LOGIN);
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, expected.str());
+    EXPECT_EQ(boxes[0].second, caption);
+    EXPECT_EQ(flags[0], UINT(MB_YESNO | MB_ICONEXCLAMATION));
+    EXPECT_EQ(logins, c.loginsAfter);
+    EXPECT_EQ(userInDialog, c.answer == IDYES ? "" : "-");
+    TestControlState s = State();
+    EXPECT_EQ(s.user, "ann");
+    EXPECT_EQ(100LL * RackDollars(s) + 50, ServerCents());
+    EXPECT_EQ(s.moneyShown, ServerCents());
+  }
+}
+
 // The floor closes the retry question (the box's close request answers Cancel): the round
 // ends as a request without a reply, the server saw it once, and the log-in again shows
 // what the server kept.
