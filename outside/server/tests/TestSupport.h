@@ -93,7 +93,12 @@ class TestServer {
     std::string error;
     started = server.Start(o, error);
     this->error = error;
-    if (started) client = std::make_unique<httplib::Client>("127.0.0.1", server.Port());
+    if (started) {
+      client = std::make_unique<httplib::Client>("127.0.0.1", server.Port());
+      // Not the client library's 5 s: a loaded or sanitized run may take that long to answer.
+      client->set_read_timeout(60);
+      client->set_write_timeout(60);
+    }
   }
   const unsigned char* encode() const { return server.identity().encode.data(); }
 
