@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
     art::MakeVideoPoker(out);
     art::MakeCoinMachine(out);
     art::MakeKeno(out);
+    art::MakeSlots(out);
     art::MakeHall(out);
     art::MakeSounds(out);
     std::ostringstream list;

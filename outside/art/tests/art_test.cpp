@@ -118,6 +118,20 @@ const PictureCase kPictures[] = {
     {"Bitmaps/Games/Ride/JPOn.bmp", 60, 33, kNone},
     {"Bitmaps/Games/Ride/JPFull.bmp", 60, 33, kNone},
     {"Bitmaps/Games/Ride/CardRot.bmp", 440, 74, kNone},
+    {"Bitmaps/Games/Slots/Slots.bmp", 800, 600, kBlack},
+    {"Bitmaps/Games/Slots/SMachine.bmp", 476, 554, kNone},
+    {"Bitmaps/Games/Slots/SMachine1.bmp", 476, 554, kNone},
+    {"Bitmaps/Games/Slots/SMachine2.bmp", 476, 554, kNone},
+    {"Bitmaps/Games/Slots/Reel0.bmp", 70, 1232, kBlack},  // 22 stops of 56 rows
+    {"Bitmaps/Games/Slots/Reel1.bmp", 70, 1232, kBlack},
+    {"Bitmaps/Games/Slots/Reel2.bmp", 70, 1232, kBlack},
+    {"Bitmaps/Games/Slots/Reel3D1.bmp", 70, 47, kNone},   // the 47 edge rows a reel shades
+    {"Bitmaps/Games/Slots/Reel3D2.bmp", 70, 47, kNone},
+    {"Bitmaps/Games/Slots/Handle.bmp", 660, 192, kNone},  // 12 frames of 55
+    {"Bitmaps/Games/Slots/Spin.bmp", 256, 40, kNone},
+    {"Bitmaps/Games/Slots/WinAnim.bmp", 3 * 373, 60, kNone},
+    {"Bitmaps/Games/Slots/WinAnim1.bmp", 6 * 94, 60, kNone},
+    {"Bitmaps/Games/Slots/WinAnim2.bmp", 5 * 103, 60, kNone},
     {"Bitmaps/Shared/JpDigits.bmp", 132, 18, kNone},
 };
 
