@@ -32,6 +32,7 @@ void MakeFloor(Output& out);    // lobby screens, buttons, game descriptions
 void MakeBlackjack(Output& out);
 void MakeBaccarat(Output& out);  // the baccarat table, its commission digits and calls
 void MakeRide(Output& out);     // Let It Ride's table and the jackpot odometer's digits
+void MakeStud(Output& out);     // the Caribbean stud table, its buttons and lights
 void MakeVideoPoker(Output& out);  // the video poker machine
 void MakeCoinMachine(Output& out);  // the coin machines' meters, indicators and switches
 void MakeKeno(Output& out);     // the keno table, its balls, check mark and buttons

@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     art::MakeBlackjack(out);
     art::MakeBaccarat(out);
     art::MakeRide(out);
+    art::MakeStud(out);
     art::MakeVideoPoker(out);
     art::MakeCoinMachine(out);
     art::MakeKeno(out);

@@ -133,6 +133,12 @@ const PictureCase kPictures[] = {
     {"Bitmaps/Games/Slots/WinAnim1.bmp", 6 * 94, 60, kNone},
     {"Bitmaps/Games/Slots/WinAnim2.bmp", 5 * 103, 60, kNone},
     {"Bitmaps/Shared/JpDigits.bmp", 132, 18, kNone},
+    {"Bitmaps/Games/Kastrel/Kastrel.bmp", 800, 600, kBlack},
+    {"Bitmaps/Games/Kastrel/Deal.bmp", 256, 40, kNone},
+    {"Bitmaps/Games/Kastrel/Play.bmp", 256, 40, kNone},
+    {"Bitmaps/Games/Kastrel/Fold.bmp", 256, 40, kNone},
+    {"Bitmaps/Games/Kastrel/JPFull.bmp", 53, 49, kNone},
+    {"Bitmaps/Games/Kastrel/JPEmpty.bmp", 53, 49, kNone},
 };
 
 TEST(Palette, BlackWhiteInversesAndUniqueKeys) {
