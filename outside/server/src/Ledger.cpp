@@ -117,7 +117,10 @@ void Ledger::Checkpoints() {
       if (c) {
         // Most of the log is copied while writers go on; the rest, and the restart of the log,
         // between two commits.
-        sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        {
+          std::lock_guard<std::mutex> copy(copyMutex_);
+          sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
         std::lock_guard<std::mutex> write(writeMutex_);
         Checkpoint(*c);
       }
@@ -131,6 +134,7 @@ void Ledger::Checkpoints() {
 // no writer of this process waits behind it. A reader of another process that holds the log
 // back is waited for only briefly: the next checkpoint tries again.
 void Ledger::Checkpoint(Conn& c) {
+  std::lock_guard<std::mutex> copy(copyMutex_);
   sqlite3_busy_timeout(c.db, 200);
   if (sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK)
     logPages_ = 0;

@@ -158,6 +158,9 @@ class Ledger {
   std::atomic<int> logPages_{0};
   std::atomic<long long> commits_{0};
   std::mutex checkpointMutex_;
+  // One checkpoint at a time: a second one fails at once while the first copies, and the log
+  // would grow past its bound.
+  std::mutex copyMutex_;
   std::condition_variable checkpointWake_;
   bool stopping_ = false;
   std::thread checkpointer_;
