@@ -127,6 +127,7 @@ std::string GameServer::Start(const Options& options) {
     std::ofstream(o.config) << options.config;
   }
   o.testShoe = options.testShoe;
+  o.testDeck = options.testDeck;
   std::string error;
   for (const std::string& spec : options.faults) {
     casino::server::Fault f;

@@ -75,6 +75,7 @@ class GameServer {
   struct Options {
     std::vector<std::string> faults;
     std::vector<int> testShoe;
+    std::vector<int> testDeck;  // the poker tables' stacked deck
     bool testGame = true;
     std::string identity;  // the identity data file; empty: $CASINO_DIR/identity.dat
     std::string config;    // the configuration file's text ("establish.sFriend = 1" ...)

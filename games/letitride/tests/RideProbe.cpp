@@ -1,0 +1,72 @@
+// The test copy of the Let It Ride control: the shipped control's sources with the kit's probe,
+// registered under the control's ProgID in the tests' own registry.
+#include "games/letitride/tests/RideProbe.h"
+
+#include <cstdlib>
+
+#include "games/framework/GameModule.h"
+#include "games/letitride/RideCtrl.h"
+#include "games/letitride/RideIds.h"
+
+using namespace casino::letitride;
+
+namespace {
+
+CGameModule theApp;
+
+class CRideProbe : public fwtest::CProbe<CRideCtrl> {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kRideProbeBet) {
+      const int amount = int(lParam);
+      const int mode = amount < 0 ? casino::framework::kPlayFree : casino::framework::kPlayMoney;
+      if (m_Chips.GetValue(mode) < std::abs(amount)) return 0;
+      if (!m_Field.PlaceBet(int(wParam), nullptr, amount)) return 0;
+      m_Chips.TakeChips(amount);
+      return 1;
+    }
+    if (message != fwtest::kProbeGame) return CProbe::WindowProc(message, wParam, lParam);
+    Fill(*reinterpret_cast<RideState*>(lParam));
+    return 1;
+  }
+
+ private:
+  void Fill(RideState& s) {
+    fwtest::TableState t;
+    CProbe::WindowProc(fwtest::kProbeTable, 0, LPARAM(&t));
+    auto on = [this](int id) {
+      CDibBitmapButton* b = GameButton(id);
+      return b && b->IsWindowEnabled();
+    };
+    s.deal = on(ID_DEAL);
+    s.ride = on(ID_LETITRIDE);
+    s.betBack = on(ID_BETBACK);
+    s.buyEnabled = t.buyEnabled;
+    s.exitEnabled = t.exitEnabled;
+    s.fieldEnabled = m_Field.IsWindowEnabled() != 0;
+    s.stage = m_nRoundStage;
+    for (int i = 0; i < 5; ++i) s.cards[i] = m_nCards[i];
+    for (int i = 0; i < 4; ++i) {
+      s.spots[i] = m_Field.GetSpotAmount(i);
+      s.spotOpen[i] = m_Field.SpotOpen(i);
+    }
+    s.light = m_nLight;
+    s.jackpot = m_Jackpot.GetValue();
+    s.chips = t.chips;
+    s.playMode = t.playMode;
+    s.stepRunning = t.stepRunning;
+    s.rounds = m_nRounds;
+    s.lastReturn = m_nLastReturn;
+    s.lastStaked = m_nLastStaked;
+    s.restored = m_nRestored;
+    s.errors = m_nErrors;
+    s.lastText = m_nLastText;
+    s.community = int(m_Community.Hand(0).size());
+    s.player = int(m_PlayerHand.Hand(0).size());
+    for (int i = 0; i < 2 && i < s.community; ++i) s.communityUp[i] = m_Community.Hand(0)[size_t(i)].m_nCard;
+  }
+};
+
+}  // namespace
+
+CASINO_CONTROL_CLASS(CRideProbe, kRideProgId, "{7D2A5C31-8E4B-4F60-A1C7-3B9E0D6F2A58}", "Ride Control");

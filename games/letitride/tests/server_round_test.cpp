@@ -1,0 +1,163 @@
+// Real-money rounds of the Let It Ride control against casino-server in the process with a
+// stacked deck: each decision, the side bet won and lost, the rack equal to the server's
+// balance after every round; and a round left by a lost connection restored at the log-in.
+#include "games/letitride/tests/RideFixture.h"
+
+#include "games/poker/PokerHand.h"
+#include "outside/identity/CIDObj.h"
+#include "outside/server/src/Server.h"
+#include "services/ClientNetwork.h"
+#include "services/ClientSettings.h"
+#include "services/Reply.h"
+
+using namespace casino::framework;
+using namespace casino::letitride;
+using casino::poker::PokerCard;
+
+namespace {
+
+// Three hands in order: a pair of tens (1 to 1), nothing, a straight (5 to 1, the side bet's bonus).
+const std::vector<int> kDeck = {
+    PokerCard(8, 0),  PokerCard(8, 1),  PokerCard(2, 0),  PokerCard(3, 2),  PokerCard(5, 3),
+    PokerCard(0, 0),  PokerCard(4, 1),  PokerCard(7, 2),  PokerCard(9, 3),  PokerCard(11, 0),
+    PokerCard(3, 0),  PokerCard(4, 1),  PokerCard(5, 2),  PokerCard(6, 3),  PokerCard(7, 0),
+};
+
+class RideServer : public RideFixture {
+ protected:
+  const char* Root() const override { return "SOFTWARE\\Lantern Gaming Ltd\\Silver Lantern Casino"; }
+  void StartServer() override {
+    fwtest::GameServer::Options o;
+    o.identity = std::string(RIDE_INSTALL) + "/identity.dat";
+    o.testDeck = kDeck;
+    o.testGame = false;
+    o.faults = faults;
+    ASSERT_EQ(game.Start(o), "");
+  }
+  void BeforeControl() override {
+    ASSERT_TRUE(process->identity->IsLoaded());
+    network = process->network.get();
+    std::string hand = game.Base() + "/hand";
+    tavrin::Substitute(hand, process->identity->GetCryptMap(0));
+    process->settings->SetSetting("Misc", "HAND", hand.c_str(), 1);
+    ASSERT_EQ(network->EstablishConnection(), 0);
+    network->SaveResponse();
+    account = game.CreatePlayer("ann", "secret1", 20000);
+    ASSERT_NE(account, 0);
+    process->block.bEstablished = 1;
+  }
+  void Start() {
+    AccountDialogs d;
+    // As the log-in dialog sends it: the game's letter names the table logging in.
+    d.login = [net = network](int* cents, CString* user, CString*, int*, const char* letter, int) {
+      const std::string q = std::string("open&sUsername=ann&cPwd=secret1&i") + letter + "type=-1";
+      if (net->DoQuery(q.c_str(), 0) != 1) return 0;
+      int ok = 0, dollars = 0;
+      CString conn;
+      if (!net->GetVariable("iOk", &ok) || ok != 1 || !net->GetVariable("sConn", &conn)) return 0;
+      net->GetVariable("iAmount", &dollars);
+      net->SetConnID(&conn);
+      *cents = dollars * 100;
+      *user = "ann";
+      return 1;
+    };
+    d.establish = [net = network] {
+      if (net->EstablishConnection() != 0) return 2;
+      net->SaveResponse();
+      return 1;
+    };
+    d.message = [](const CString&, const CString&, UINT flags) { return (flags & MB_YESNO) ? IDYES : IDOK; };
+    site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+    site.SendMessage(WM_GAME_START, kGameStartGuard, LPARAM(&process->block));
+  }
+  long long ServerCents() { return game.Cents(account); }
+  static long long RackCents(const RideState& s) {
+    return 100LL * (s.chips.ones + 5 * s.chips.fives + 10 * s.chips.tens);
+  }
+
+  std::vector<std::string> faults;
+  fwtest::GameServer game;
+  long long account = 0;
+  CClientNetwork* network = nullptr;
+};
+
+struct MoneyCase {
+  int first, second;
+  bool side;
+};
+const MoneyCase kMoneyRounds[] = {
+    {ID_LETITRIDE, ID_LETITRIDE, true},  // a pair of tens: the side bet lost
+    {ID_BETBACK, ID_BETBACK, false},     // nothing: bet 3 lost
+    {ID_BETBACK, ID_LETITRIDE, true},    // a straight: the side bet's bonus
+};
+
+}  // namespace
+
+TEST_F(RideServer, RoundsWithEachDecisionKeepTheRackEqualToTheServer) {
+  Start();
+  RideState s = State();
+  ASSERT_EQ(RackCents(s), 20000);
+  EXPECT_GT(s.jackpot, 0);
+  int round = 0;
+  for (const MoneyCase& c : kMoneyRounds) {
+    SCOPED_TRACE(round);
+    for (int spot = 0; spot < 3; ++spot) ASSERT_TRUE(Bet(spot, 5));
+    if (c.side) ASSERT_TRUE(Bet(kSideBetSpot, 1));
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return State().deal; }));
+    Press(ID_DEAL);
+    ASSERT_TRUE(UntilDecision(round));
+    s = State();
+    ASSERT_EQ(s.errors, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.cards[i], kDeck[size_t(5 * round + i)]);
+    Press(c.first);
+    ASSERT_TRUE(UntilDecision(round));
+    EXPECT_EQ(State().cards[3], kDeck[size_t(5 * round + 3)]);
+    if (round == 2) Shot("ride-control-second-decision.png");
+    Press(c.second);
+    ASSERT_TRUE(UntilSettled(round));
+    s = State();
+    ASSERT_EQ(s.errors, 0);
+    EXPECT_EQ(s.cards[4], kDeck[size_t(5 * round + 4)]);
+    EXPECT_EQ(RackCents(s), ServerCents());
+    if (round == 2) EXPECT_GT(s.lastReturn, 2 * 5 * 6);  // a straight pays 5 to 1 on the two bets, and the bonus
+    ++round;
+  }
+  Shot("ride-control-settled.png");
+  EXPECT_EQ(frame.closeRequests, 0);
+}
+
+// The table closed after the first decision, its round left with the server: opened again,
+// the log-in lays the round out as it was and the player finishes it.
+TEST_F(RideServer, ARoundLeftUnfinishedIsRestoredAtTheLogIn) {
+  Start();
+  for (int spot = 0; spot < 3; ++spot) ASSERT_TRUE(Bet(spot, 10));
+  ASSERT_TRUE(Bet(kSideBetSpot, 1));
+  ASSERT_TRUE(fwtest::PumpUntil([&] { return State().deal; }));
+  Press(ID_DEAL);
+  ASSERT_TRUE(UntilDecision(0));
+  Press(ID_BETBACK);
+  ASSERT_TRUE(UntilDecision(0));
+  const long long server = ServerCents();
+  site.DestroyWindow();
+  fwtest::Pump(50);
+  if (site.m_hWnd) site.Detach();
+  Open();
+  Start();
+  RideState s = State();
+  EXPECT_EQ(s.restored, 1);
+  EXPECT_EQ(s.stage, 2);
+  EXPECT_EQ(s.spots[0], 0);
+  EXPECT_EQ(s.spots[1], 10);
+  EXPECT_EQ(s.spots[2], 10);
+  EXPECT_EQ(s.light, 4);
+  EXPECT_EQ(s.communityUp[1], kDeck[3]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.cards[i], kDeck[size_t(i)]);
+  EXPECT_TRUE(s.ride && s.betBack && !s.deal && !s.exitEnabled);
+  EXPECT_EQ(RackCents(s), server);
+  Press(ID_LETITRIDE);
+  ASSERT_TRUE(UntilSettled(0));
+  s = State();
+  EXPECT_EQ(s.errors, 0);
+  EXPECT_EQ(s.cards[4], kDeck[4]);
+  EXPECT_EQ(RackCents(s), ServerCents());
+}
