@@ -12,6 +12,7 @@
 #include "outside/server/src/Cashier.h"
 #include "outside/server/src/Ride.h"
 #include "outside/server/src/Stud.h"
+#include "outside/server/src/Slots.h"
 #include "outside/server/src/VideoPoker.h"
 
 namespace casino::server {
@@ -148,6 +149,7 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   if (!gameByRequest_.count("keno")) AddGame(MakeKeno(options_.testShoe));
   if (!gameByRequest_.count("stud")) AddGame(MakeStud(options_.testDeck));
   if (!gameByRequest_.count("bet")) AddGame(MakeRoulette(options_.testSpins));
+  if (!gameByRequest_.count("pull")) AddGame(MakeSlots(options_.testReels));
 
   faultSeen_ = std::make_unique<std::atomic<int>[]>(options_.faults.size());
   for (size_t i = 0; i < options_.faults.size(); ++i) faultSeen_[i] = 0;
