@@ -98,6 +98,15 @@ TEST_F(RideServer, RoundsWithEachDecisionKeepTheRackEqualToTheServer) {
   RideState s = State();
   ASSERT_EQ(RackCents(s), 20000);
   EXPECT_GT(s.jackpot, 0);
+  // The settled table is seen during the settlement's wait, from a timer.
+  bool shotWin = false;
+  frame.onTimer = [&] {
+    if (!shotWin && State().lastText == kTextWin) {
+      shotWin = true;
+      Shot("ride-control-settled.png");
+    }
+  };
+  ::SetTimer(frame.m_hWnd, 1, 50, nullptr);
   int round = 0;
   for (const MoneyCase& c : kMoneyRounds) {
     SCOPED_TRACE(round);
@@ -122,7 +131,9 @@ TEST_F(RideServer, RoundsWithEachDecisionKeepTheRackEqualToTheServer) {
     if (round == 2) EXPECT_GT(s.lastReturn, 2 * 5 * 6);  // a straight pays 5 to 1 on the two bets, and the bonus
     ++round;
   }
-  Shot("ride-control-settled.png");
+  ::KillTimer(frame.m_hWnd, 1);
+  frame.onTimer = nullptr;
+  EXPECT_TRUE(shotWin);
   EXPECT_EQ(frame.closeRequests, 0);
 }
 
@@ -155,6 +166,51 @@ TEST_F(RideServer, ARoundLeftUnfinishedIsRestoredAtTheLogIn) {
   EXPECT_TRUE(s.ride && s.betBack && !s.deal && !s.exitEnabled);
   EXPECT_EQ(RackCents(s), server);
   Press(ID_LETITRIDE);
+  ASSERT_TRUE(UntilSettled(0));
+  s = State();
+  EXPECT_EQ(s.errors, 0);
+  EXPECT_EQ(s.cards[4], kDeck[4]);
+  EXPECT_EQ(RackCents(s), ServerCents());
+}
+
+// The connection lost at the first decision: the table is reset and logs in again with the
+// rack as the server keeps it (the round's bets held there); opened again, the table gets the
+// round back and finishes it with the books equal.
+class RideLostConnection : public RideServer {
+ protected:
+  RideLostConnection() { faults = {"drop@ride#2"}; }
+};
+
+TEST_F(RideLostConnection, TheRoundComesBackAtTheNextLogIn) {
+  Start();
+  for (int spot = 0; spot < 3; ++spot) ASSERT_TRUE(Bet(spot, 5));
+  ASSERT_TRUE(fwtest::PumpUntil([&] { return State().deal; }));
+  Press(ID_DEAL);
+  ASSERT_TRUE(UntilDecision(0));
+  Press(ID_LETITRIDE);
+  ASSERT_TRUE(fwtest::PumpUntil([&] { return State().errors > 0 && !State().stepRunning; }));
+  RideState s = State();
+  EXPECT_EQ(s.stage, 0);
+  EXPECT_EQ(s.restored, 0);
+  for (int a : s.spots) EXPECT_EQ(a, 0);
+  EXPECT_EQ(RackCents(s), ServerCents());
+  EXPECT_EQ(frame.closeRequests, 0);
+
+  site.DestroyWindow();
+  fwtest::Pump(50);
+  if (site.m_hWnd) site.Detach();
+  Open();
+  Start();
+  s = State();
+  ASSERT_EQ(s.restored, 1);
+  EXPECT_TRUE(s.stage == 1 || s.stage == 2) << s.stage;
+  EXPECT_EQ(s.spots[2], 5);
+  EXPECT_EQ(RackCents(s), ServerCents());
+  for (int step = 0; step < 2 && State().rounds == 0; ++step) {
+    ASSERT_TRUE(UntilDecision(0));
+    if (State().rounds) break;
+    Press(ID_LETITRIDE);
+  }
   ASSERT_TRUE(UntilSettled(0));
   s = State();
   EXPECT_EQ(s.errors, 0);
