@@ -37,6 +37,7 @@ void MakeVideoPoker(Output& out);  // the video poker machine
 void MakeCoinMachine(Output& out);  // the coin machines' meters, indicators and switches
 void MakeKeno(Output& out);     // the keno table, its balls, check mark and buttons
 void MakeSlots(Output& out);       // the three slot machines
+void MakeRoulette(Output& out);  // the roulette table and the winning number's cone
 void MakeHall(Output& out);     // the walk-through engine's start-up data and hall
 void MakeSounds(Output& out);   // WAVE for the packs, music for the installation
 

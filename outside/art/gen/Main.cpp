@@ -247,6 +247,7 @@ int main(int argc, char** argv) {
     art::MakeCoinMachine(out);
     art::MakeKeno(out);
     art::MakeSlots(out);
+    art::MakeRoulette(out);
     art::MakeHall(out);
     art::MakeSounds(out);
     std::ostringstream list;

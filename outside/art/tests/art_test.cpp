@@ -110,6 +110,8 @@ const PictureCase kPictures[] = {
     {"Bitmaps/Halvane/3D/Buttons/BtnHelp.bmp", 2 * 62, 80, kNone},
     {"Bitmaps/Halvane/3D/Buttons/BtnExit.bmp", 2 * 62, 80, kNone},
     {"Bitmaps/Games/Ombrel/Ombrel.bmp", 800, 600, kBlack},
+    {"Bitmaps/Games/Roul/Roulette.bmp", 800, 600, kBlack},
+    {"Bitmaps/Games/Roul/Cone.bmp", 26, 33, kBlack},
     {"Bitmaps/Games/Ride/LetItRide.bmp", 800, 600, kBlack},
     {"Bitmaps/Games/Ride/Deal.bmp", 400, 40, kNone},
     {"Bitmaps/Games/Ride/Play.bmp", 400, 40, kNone},
@@ -439,4 +441,27 @@ TEST(Pictures, CardTurnFramesStandOnCyanAndJackpotGlyphsDiffer) {
     glyphs.insert(cell);
   }
   EXPECT_EQ(glyphs.size(), 11u);
+}
+
+// The roulette field fills a black cone and disc, then ORs the marker over it: any colour
+// outside that shape would show as a smear on the layout.
+TEST(Pictures, TheConeIsBlackOutsideTheShapeFilledUnderIt) {
+  Picture p;
+  ASSERT_TRUE(Load(Read(Install() / "Bitmaps/Games/Roul/Cone.bmp"), p));
+  auto inside = [](float x, float y) {
+    const float disc = (x - 11.f) * (x - 11.f) + (y - 4.f) * (y - 4.f);
+    if (disc <= 5.5f * 5.5f) return true;
+    if (y < 8.f || y > 33.f) return false;
+    // The cone's edges from (10, 9) down to (0, 32) and from (12, 9) down to (25, 32), a pixel wide.
+    const float leftX = 10.f - (y - 9.f) * 10.f / 23.f, rightX = 12.f + (y - 9.f) * 13.f / 23.f;
+    return x >= leftX - 1.5f && x <= rightX + 1.5f;
+  };
+  int lit = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.At(x, y) != 0) {
+        ++lit;
+        EXPECT_TRUE(inside(float(x) + 0.5f, float(y) + 0.5f)) << x << "," << y;
+      }
+  EXPECT_GT(lit, 200);
 }
