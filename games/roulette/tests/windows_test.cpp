@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "games/framework/TableModel.h"
+#include "games/roulette/RouletteField.h"
 #include "games/roulette/RouletteHistoryWnd.h"
 #include "games/framework/LimitsWnd.h"
 #include "games/roulette/RouletteSpots.h"
@@ -182,3 +184,33 @@ TEST_F(RouletteWindows, ThePlaqueDrawsNewLimitsOverACleanPlaque) {
 }
 
 }  // namespace
+
+// The field's table: a drop reaches the spot under it within the slack, the maximum counts
+// the whole layout's real chips and never free chips, the round request names the spots.
+TEST(RouletteFieldTable, DropsMaximumAndTheRequest) {
+  using casino::framework::BetField;
+  using casino::framework::PlaceResult;
+  const auto& build = RouletteFieldBuild();
+  BetField field(build.spots, build.maxRule);
+  EXPECT_EQ(casino::framework::SpotCount(build.spots), kSpotCount);
+  const struct { int x, y, spot; } drops[] = {{250, 30, 153}, {250, 15, -1}, {250, 16, 153}, {316, 49, 0}, {201, 30, 143}, {300, 30, 142}};
+  for (const auto& d : drops) EXPECT_EQ(field.HitTest(d.x, d.y), d.spot) << d.x << "," << d.y;
+
+  field.SetMaxBet(100);
+  field.SetBetState(casino::framework::kBetOpen);
+  ASSERT_EQ(field.PlaceBet(0, 90), PlaceResult::Placed);
+  ASSERT_EQ(field.PlaceBet(146, 5), PlaceResult::Placed);
+  EXPECT_EQ(field.PlaceBet(153, 10), PlaceResult::OverMaximum);  // 95 + 10 above 100
+  EXPECT_EQ(field.PlaceBet(153, 5), PlaceResult::Placed);        // exactly the maximum
+  SpotAmounts amounts{};
+  for (int i = 0; i < kSpotCount; ++i) amounts[std::size_t(i)] = field.GetSpotAmount(i);
+  EXPECT_EQ(BetQuery(amounts), "&x0=90&x146=5&x153=5");
+
+  BetField free(build.spots, build.maxRule);
+  free.SetMaxBet(100);
+  free.SetBetState(casino::framework::kBetOpen);
+  ASSERT_EQ(free.PlaceBet(143, -95), PlaceResult::Placed);
+  EXPECT_EQ(free.PlaceBet(115, -10), PlaceResult::Placed);  // free chips pass the maximum
+  for (int i = 0; i < kSpotCount; ++i) amounts[std::size_t(i)] = free.GetSpotAmount(i);
+  EXPECT_EQ(BetQuery(amounts), "");
+}
