@@ -12,6 +12,8 @@
 
 #include "games/framework/TableModel.h"
 #include "games/roulette/RouletteField.h"
+#include "games/roulette/RouletteFieldWnd.h"
+#include "games/roulette/RouletteLayout.h"
 #include "games/roulette/RouletteHistoryWnd.h"
 #include "games/framework/LimitsWnd.h"
 #include "games/roulette/RouletteSpots.h"
@@ -213,4 +215,42 @@ TEST(RouletteFieldTable, DropsMaximumAndTheRequest) {
   EXPECT_EQ(free.PlaceBet(115, -10), PlaceResult::Placed);  // free chips pass the maximum
   for (int i = 0; i < kSpotCount; ++i) amounts[std::size_t(i)] = free.GetSpotAmount(i);
   EXPECT_EQ(BetQuery(amounts), "");
+}
+
+// The field over the layout picture: chips up to the maximum with the warning past it, the
+// request, and the winner's rings and cone; a screenshot of the chips and the marked number.
+TEST_F(RouletteWindows, TheFieldTakesChipsToTheMaximumAndMarksTheWinner) {
+  CDibBitmap layout;
+  ASSERT_TRUE(layout.LoadBitmapA("Bitmaps\\Games\\Roul\\Roulette.bmp"));
+  CRouletteFieldWnd field;
+  ASSERT_TRUE(field.Create(&frame, &layout));
+  bool warned = false;  // the maximum's text itself is the framework's
+  field.m_fnWarn = [&](const std::string&) { warned = true; };
+  field.SetMaxBet(100);
+  field.SetBetState(casino::framework::kBetOpen);
+  const struct { int spot, amount; } chips[] = {{142, 40}, {153, 20}, {115, 10}, {146, 25}};
+  for (const auto& c : chips) ASSERT_EQ(field.PlaceBet(c.spot, nullptr, c.amount), 1) << c.spot;
+  EXPECT_EQ(field.PlaceBet(139, nullptr, 10), 0);  // 95 + 10 above 100
+  EXPECT_TRUE(warned);
+  EXPECT_EQ(field.GetTotalBet(), 95);
+  EXPECT_EQ(field.BetQuery(), "&x115=10&x142=40&x146=25&x153=20");
+
+  EXPECT_EQ(StraightUpSpot(37), 142);
+  EXPECT_EQ(StraightUpSpot(0), 143);
+  EXPECT_EQ(StraightUpSpot(2), 47);
+  ASSERT_TRUE(field.MarkWinner(37));
+  // A ring around each spot covering 00 with chips (00's own lies under the cone), none
+  // around red's chips.
+  for (int spot : {153, 115}) {
+    const SpotPlace& p = PlaceAt(spot);
+    EXPECT_EQ(Colour(field.BackBuffer(), p.x - 9, p.y - 1), RGB(255, 0, 0)) << spot;
+  }
+  const SpotPlace& red = PlaceAt(146);
+  EXPECT_NE(Colour(field.BackBuffer(), red.x - 9, red.y - 1), RGB(255, 0, 0));
+  // The cone stands over 00's chips: its tip 7 pixels above the chip point's centre line.
+  const SpotPlace& zz = PlaceAt(142);
+  const int tipX = zz.x - 13 + 11, tipY = zz.y - 7 - 16 + 4;
+  EXPECT_NE(Colour(field.BackBuffer(), tipX, tipY), Colour(field.CleanCopy(), tipX, tipY));
+  Shot("roulette-field-chips.png");
+  field.DestroyWindow();
 }
