@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "games/keno/KenoDraw.h"
@@ -68,8 +69,8 @@ TEST(KenoDraw, BallsPicturesRollsAndOrder) {
   // The 20 drawn come out each once, in the generator's order, then nothing.
   bool drawn[kNumbers] = {};
   for (int n = 1; n <= 20; ++n) drawn[n * 4 - 1] = true;  // 4, 8, ... 80
-  int seed = 12345;
-  Rand15 rand15 = [&] { return (seed = seed * 214013 + 2531011) >> 16 & 0x7FFF; };
+  uint32_t seed = 12345;  // the C generator's step, wrapping as unsigned arithmetic does
+  Rand15 rand15 = [&] { return static_cast<int>((seed = seed * 214013u + 2531011u) >> 16 & 0x7FFF); };
   std::set<int> out;
   for (int i = 0; i < 20; ++i) {
     int n = NextBall(drawn, rand15);
