@@ -559,8 +559,10 @@ void PrintTo(const SlowDealCase& c, std::ostream* os) { *os << c.name; }
 class OmbrelSlowDeal : public OmbrelFloor, public ::testing::WithParamInterface<SlowDealCase> {};
 
 TEST_P(OmbrelSlowDeal, AnsweredAfterTheTableGaveUpKeepsTheBooksEqual) {
-  run_.extraEnv.push_back("CASINO_NET_STALL_TIMEOUT_MS=1500");
-  Start(kLostDealShoe, 10000, {"--fault", "delay=4000@black#1"});
+  // The log-in that follows checks a full-strength password hash: its time-out leaves room for
+  // that on a busy or sanitized run, and the deal's answer still comes well after it.
+  run_.extraEnv.push_back("CASINO_NET_STALL_TIMEOUT_MS=5000");
+  Start(kLostDealShoe, 10000, {"--fault", "delay=11000@black#1"});
   if (GetParam().tryAgain) {
     TryAgainAfterALostDeal(run_, script_, money_);
     ExpectBooksEqual({11000});
