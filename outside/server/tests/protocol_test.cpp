@@ -261,7 +261,10 @@ TEST(Protocol, AGameCanKeepItsRoundOpenAndAddToTheLogIn) {
   };
   std::vector<std::unique_ptr<GameModule>> games;
   games.push_back(std::make_unique<Slot>());
-  TestServer t({}, std::move(games));
+  // A stacked shoe: a shuffled one deals a natural now and then, which ends the round at once.
+  ServerOptions o;
+  o.testShoe = {10, 10, 9, 7};
+  TestServer t(o, std::move(games));
   ASSERT_TRUE(t.started) << t.error;
   std::string conn = t.Player("sal", 1000);
   ASSERT_EQ(t.Request("pull&sConn=" + conn)["iOk"], "1");
