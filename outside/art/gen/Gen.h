@@ -60,5 +60,8 @@ Canvas CardBack(Rgb keyOutside, bool keyIsGreen);
 // after the digits (UTF-8 texts).
 Canvas DigitFont(int cw, int h, int textHeight, Rgb fg, Rgb bg, int bgIndex, const char* face,
                  const std::vector<std::string>& extras = {});
+// A 32 x 32 cursor file of 32-bit pixels: the picture, its coverage (red 255 opaque) and the
+// hot spot.
+std::vector<std::uint8_t> EncodeCursor(const Canvas& image, const Canvas& coverage, int hotX, int hotY);
 
 }  // namespace art

@@ -107,6 +107,33 @@ Canvas DigitFont(int cw, int h, int textHeight, Rgb fg, Rgb bg, int bgIndex, con
   return c;
 }
 
+std::vector<std::uint8_t> EncodeCursor(const Canvas& c, const Canvas& a, int hx, int hy) {
+  const int N = c.Width();
+  std::vector<std::uint8_t> v;
+  auto p16 = [&](unsigned x) { v.push_back(std::uint8_t(x)); v.push_back(std::uint8_t(x >> 8)); };
+  auto p32 = [&](unsigned x) { p16(x & 0xFFFF); p16(x >> 16); };
+  const unsigned maskStride = 4, bytes = 40 + N * N * 4 + maskStride * N;
+  p16(0); p16(2); p16(1);
+  v.push_back(std::uint8_t(N)); v.push_back(std::uint8_t(N)); v.push_back(0); v.push_back(0);
+  p16(unsigned(hx)); p16(unsigned(hy)); p32(bytes); p32(22);
+  p32(40); p32(N); p32(N * 2); p16(1); p16(32); p32(0); p32(N * N * 4); p32(0); p32(0); p32(0); p32(0);
+  for (int y = N - 1; y >= 0; --y)
+    for (int x = 0; x < N; ++x) {
+      const Rgb px = c.At(x, y);
+      const int alpha = std::clamp(int(a.At(x, y).r + 0.5f), 0, 255);
+      v.push_back(std::uint8_t(px.b)); v.push_back(std::uint8_t(px.g)); v.push_back(std::uint8_t(px.r));
+      v.push_back(std::uint8_t(alpha));
+    }
+  for (int y = N - 1; y >= 0; --y)
+    for (unsigned k = 0; k < maskStride; ++k) {
+      std::uint8_t m = 0;
+      for (int bit = 0; bit < 8; ++bit)
+        if (a.At(int(k) * 8 + bit, y).r < 128) m = std::uint8_t(m | (0x80 >> bit));
+      v.push_back(m);
+    }
+  return v;
+}
+
 namespace {
 
 // The message line's glyph strip: codes 32 to 126, white on black, markers in the last row.
@@ -171,7 +198,7 @@ void MoneyFont(Output& out) {
 // The hand cursor (pack cursor 267): a pointing hand, 32 x 32 with alpha, hot spot at the
 // tip of the finger.
 std::vector<std::uint8_t> HandCursor() {
-  const int N = 32, hx = 9, hy = 1;
+  const int N = 32;
   Canvas c(N, N, rgb(0, 0, 0));
   Canvas a(N, N, rgb(0, 0, 0));  // coverage in red
   const Shape finger = RoundRect(6.5f, 0.5f, 12.5f, 18.f, 3.f);
@@ -184,29 +211,7 @@ std::vector<std::uint8_t> HandCursor() {
   c.FillShape(hand, Solid(rgb(0, 0, 0)));
   c.FillShape(Inset(hand, 1.2f), Solid(rgb(255, 255, 255)));
   for (float x : {12.5f, 17.f, 21.5f}) c.FillRect(int(x), 14, int(x) + 1, 19, Solid(rgb(90, 90, 90)));
-  std::vector<std::uint8_t> v;
-  auto p16 = [&](unsigned x) { v.push_back(std::uint8_t(x)); v.push_back(std::uint8_t(x >> 8)); };
-  auto p32 = [&](unsigned x) { p16(x & 0xFFFF); p16(x >> 16); };
-  const unsigned maskStride = 4, bytes = 40 + N * N * 4 + maskStride * N;
-  p16(0); p16(2); p16(1);
-  v.push_back(N); v.push_back(N); v.push_back(0); v.push_back(0);
-  p16(hx); p16(hy); p32(bytes); p32(22);
-  p32(40); p32(N); p32(N * 2); p16(1); p16(32); p32(0); p32(N * N * 4); p32(0); p32(0); p32(0); p32(0);
-  for (int y = N - 1; y >= 0; --y)
-    for (int x = 0; x < N; ++x) {
-      const Rgb px = c.At(x, y);
-      const int alpha = std::clamp(int(a.At(x, y).r + 0.5f), 0, 255);
-      v.push_back(std::uint8_t(px.b)); v.push_back(std::uint8_t(px.g)); v.push_back(std::uint8_t(px.r));
-      v.push_back(std::uint8_t(alpha));
-    }
-  for (int y = N - 1; y >= 0; --y)
-    for (unsigned k = 0; k < maskStride; ++k) {
-      std::uint8_t m = 0;
-      for (int bit = 0; bit < 8; ++bit)
-        if (a.At(int(k) * 8 + bit, y).r < 128) m = std::uint8_t(m | (0x80 >> bit));
-      v.push_back(m);
-    }
-  return v;
+  return EncodeCursor(c, a, 9, 1);
 }
 
 }  // namespace

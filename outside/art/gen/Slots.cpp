@@ -294,6 +294,55 @@ Canvas WinLights(const Canvas& machine, int sx, int sy, int w, int h, int frames
   return c;
 }
 
+// The reels turning (289, looped): a fast ratchet of clicks over a low hum, a whole number of
+// clicks long so the loop does not jump.
+Samples ReelsTurning() {
+  const int clicks = 12;
+  const std::size_t spacing = std::size_t(0.045f * float(kSampleRate)), n = spacing * std::size_t(clicks);
+  Samples s(n, 0.f);
+  for (std::size_t i = 0; i < n; ++i)
+    s[i] = 0.12f * std::sin(6.2831853f * 70.f * float(i) / float(kSampleRate)) *
+           (0.7f + 0.3f * std::sin(6.2831853f * float(i) / float(spacing)));
+  for (int k = 0; k < clicks; ++k) {
+    const Samples c = ChipClick(2890 + std::uint32_t(k % 3));
+    for (std::size_t j = 0; j < c.size(); ++j) s[(std::size_t(k) * spacing + j) % n] += 0.5f * c[j];
+  }
+  for (float& v : s) v = std::clamp(v, -1.f, 1.f);
+  return s;
+}
+
+// The handle let go before the full pull (302): a dull knock of the lever on its stop.
+Samples HandleKnock() {
+  Samples s(std::size_t(0.18f * float(kSampleRate)), 0.f);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kSampleRate);
+    s[i] = 0.8f * std::exp(-t * 28.f) * std::sin(6.2831853f * (110.f - 120.f * t) * t);
+  }
+  const Samples c = ChipClick(302);
+  for (std::size_t j = 0; j < c.size() && j < s.size(); ++j) s[j] = std::clamp(s[j] + 0.4f * c[j], -1.f, 1.f);
+  return s;
+}
+
+// The handle's cursors: an open hand over the knob (304) and the hand closed on it (305).
+std::vector<std::uint8_t> HandleCursor(bool closed) {
+  Canvas c(32, 32, rgb(0, 0, 0)), a(32, 32, rgb(0, 0, 0));
+  Shape hand = RoundRect(7.5f, 13.f, 25.5f, 29.5f, 5.f);
+  if (closed) {
+    for (int f = 0; f < 4; ++f) hand = Union(hand, RoundRect(8.f + 4.4f * float(f), 9.f, 12.2f + 4.4f * float(f), 17.f, 2.f));
+    hand = Union(hand, RoundRect(3.f, 16.f, 10.5f, 22.f, 3.f));
+  } else {
+    for (int f = 0; f < 4; ++f) {
+      const float x = 8.f + 4.4f * float(f), top = f == 0 || f == 3 ? 4.f : 1.5f;
+      hand = Union(hand, RoundRect(x, top, x + 4.2f, 18.f, 2.f));
+    }
+    hand = Union(hand, RoundRect(1.5f, 13.f, 9.5f, 20.f, 3.f));
+  }
+  a.FillShape(hand, Solid(rgb(255, 255, 255)));
+  c.FillShape(hand, Solid(rgb(0, 0, 0)));
+  c.FillShape(Inset(hand, 1.2f), Solid(rgb(255, 255, 255)));
+  return EncodeCursor(c, a, 16, closed ? 12 : 8);
+}
+
 }  // namespace
 
 void MakeSlots(Output& out) {
@@ -314,6 +363,11 @@ void MakeSlots(Output& out) {
   out.Picture(dir + "Reel3D2.bmp", Shading(1));
   out.Picture(dir + "Handle.bmp", Handle(room));
   out.Picture(dir + "Spin.bmp", ButtonStrip(64, 40, 15, "Spin", rgb(150, 14, 24), 14, 950));
+  // The control's own sounds and cursors (the coin machines' shared ones come with them).
+  out.packFiles["wave/289.wav"] = EncodeWave16(ReelsTurning());
+  out.packFiles["wave/302.wav"] = EncodeWave16(HandleKnock());
+  out.packFiles["cursor/304.cur"] = HandleCursor(false);
+  out.packFiles["cursor/305.cur"] = HandleCursor(true);
 }
 
 }  // namespace art
