@@ -88,12 +88,14 @@ int CGameCtrl::CreateTable() {
   CDibBitmap* bg = m_Background.Section() ? &m_Background : nullptr;
   auto make = [&](auto& wnd, const RECT& r) { return wnd.Create(this, r.left, r.top, r.right, r.bottom, bg); };
   make(m_Chips, d.rackRect);
-  make(m_Field, d.fieldRect);
-  m_Chips.SetField(&m_Field);
-  m_Field.SetChipsWindow(m_Chips.m_hWnd);
+  if (HasField()) {
+    make(m_Field, d.fieldRect);
+    m_Chips.SetField(&m_Field);
+    m_Field.SetChipsWindow(m_Chips.m_hWnd);
+    m_Field.SetCentsChips(IsCentsBuild(d.chips->values));
+  }
   // The cents builds hold the quarters as chips: the display adds only what lies below.
   m_Money.SetCentsChips(IsCentsBuild(d.chips->values) ? 1 : 0);
-  m_Field.SetCentsChips(IsCentsBuild(d.chips->values));
   m_Money.CreateMoneyWindow(this, CRect(d.moneyRect), bg);
   if (d.limits) make(m_Limits, d.plaqueRect);
   m_Line.CreateMsgWindow(this, d.messageLine.font, bg);
@@ -320,7 +322,7 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
       int chips = IsCentsBuild(values) ? amount : amount / 100;
       m_Chips.AddChips(chips);
       if (m_Chips.GetValue(1) == 0) EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
-      m_Field.ClearBets();
+      if (HasField()) m_Field.ClearBets();
       return TRUE;
     }
     case ID_TOOLBAR_EXIT:
@@ -578,7 +580,7 @@ void CGameCtrl::UnlockRound() {
 }
 
 bool CGameCtrl::FixRoundKind(LPARAM amount) {
-  if (m_Field.GetBetState() != kBetOpen) return false;
+  if (!HasField() || m_Field.GetBetState() != kBetOpen) return false;
   const bool money = int(amount) > 0;
   m_Field.SetBetState(money ? kBetMoney : kBetFree);
   m_Chips.SetPlayMode(money ? kPlayMoney : kPlayFree);
@@ -586,16 +588,20 @@ bool CGameCtrl::FixRoundKind(LPARAM amount) {
 }
 
 void CGameCtrl::OpenBetting() {
-  m_Field.ClearBets();
-  m_Field.EnableWindow(TRUE);
-  m_Field.SetBetState(kBetOpen);
+  if (HasField()) {
+    m_Field.ClearBets();
+    m_Field.EnableWindow(TRUE);
+    m_Field.SetBetState(kBetOpen);
+  }
   m_Chips.SetPlayMode(kPlayNone);
 }
 
 void CGameCtrl::OnLoginDone() {
   ShowLine(Text(kTextTableOpen), RGB(255, 255, 0));
-  m_Field.SetBetState(kBetOpen);
-  m_Field.ClearBets();
+  if (HasField()) {
+    m_Field.SetBetState(kBetOpen);
+    m_Field.ClearBets();
+  }
   m_Chips.SetPlayMode(kPlayNone);
 }
 
@@ -613,7 +619,7 @@ void CGameCtrl::SetBackgroundMode(int mode) {
 
 void CGameCtrl::PropagateBackgroundMode() {
   m_Limits.SetBackgroundMode(m_nPaletteMode);
-  m_Field.SetBackgroundMode(m_nPaletteMode);
+  if (HasField()) m_Field.SetBackgroundMode(m_nPaletteMode);
   m_Chips.SetBackgroundMode(m_nPaletteMode);
   if (m_Money.m_hWnd) m_Money.SetBackgroundMode(m_nPaletteMode);
   if (m_Line.m_hWnd) m_Line.SetBackgroundMode(m_nPaletteMode);

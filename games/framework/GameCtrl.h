@@ -111,6 +111,8 @@ class CGameCtrl : public COleControl {
   CDibBitmapButton* ToolbarButton(int id);
   CDibBitmapButton* GameButton(int id);
   CChipsWnd& Chips() { return m_Chips; }
+  // Coin machines have no betting field: Field() is then an empty stand-in with no window.
+  bool HasField() const { return m_def.field != nullptr; }
   CFieldWnd& Field() { return m_Field; }
   CLimitsWnd& Limits() { return m_Limits; }
   CClientMoney& Money() { return m_Money; }

@@ -23,10 +23,12 @@ std::string DefinitionFault(const GameDefinition& def) {
     if (Blank(file)) return lacks("chip picture");
   if (def.chips->values.v[0] <= 0) return lacks("chip values");
   if (Empty(def.rackRect)) return lacks("rack rectangle");
-  if (!def.field || !def.field->spots) return lacks("spot table");
-  if (SpotCount(def.field->spots) == 0) return lacks("spot in its spot table");
-  if (Blank(def.field->caption)) return lacks("field window caption");
-  if (Empty(def.fieldRect)) return lacks("field rectangle");
+  if (def.field) {  // none: a coin machine, whose coins go onto the machine itself
+    if (!def.field->spots) return lacks("spot table");
+    if (SpotCount(def.field->spots) == 0) return lacks("spot in its spot table");
+    if (Blank(def.field->caption)) return lacks("field window caption");
+    if (Empty(def.fieldRect)) return lacks("field rectangle");
+  }
   if (def.limits) {
     if (Blank(def.limits->caption)) return lacks("plaque caption");
     if (Blank(def.limits->font) || def.limits->glyphs <= 0) return lacks("plaque font");

@@ -34,7 +34,7 @@ struct GameDefinition {
   const char* toolbarFolder;
   DWORD helpContext;
   const ChipsBuild* chips;
-  const FieldBuild* field;
+  const FieldBuild* field;    // null: no betting field (the coin machines)
   const LimitsBuild* limits;  // null: the table has no plaque
   const char* tablePicture;
   RECT rackRect, fieldRect, plaqueRect, moneyRect;  // left, top, right, bottom

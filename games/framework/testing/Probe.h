@@ -44,6 +44,7 @@ class CProbe : public Ctrl {
       case kProbeBet: {
         // As a drop from the rack: the chips leave the rack when the spot takes them.
         const int amount = lParam ? -int(wParam) : int(wParam);
+        if (!this->HasField()) return 0;
         if (this->Chips().GetValue(lParam ? casino::framework::kPlayFree : casino::framework::kPlayMoney) <
             int(wParam))
           return 0;

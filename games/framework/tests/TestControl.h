@@ -10,6 +10,8 @@
 inline constexpr char kFrameTestProgId[] = "FrameTest.FrameTestCtrlZelq.1";
 // The same skeleton built without its spot table.
 inline constexpr char kFrameNoSpotsProgId[] = "FrameTest.FrameNoSpotsCtrlZelq.1";
+// The same skeleton built with no betting field at all, as a coin machine.
+inline constexpr char kFrameNoFieldProgId[] = "FrameTest.FrameNoFieldCtrlZelq.1";
 
 // The table's one game button: a round of the server's test game "flip" (the stake on the
 // spot is lost or comes back twice).

@@ -307,6 +307,76 @@ TEST_F(FwControlNoSpots, ADefinitionWithoutItsSpotTableFailsWithAClearMessage) {
   EXPECT_EQ(State().fieldTotal, 0);
 }
 
+// The skeleton with no betting field at all, as the coin machines are built: the table starts,
+// logs in, buys and plays its steps without a field window, and chips dropped anywhere on
+// the table go back to the rack.
+class FwControlNoField : public FwControl {
+ protected:
+  const char* Module() const override { return FRAMEWORK_NO_FIELD_CONTROL; }
+  const char* ProgId() const override { return kFrameNoFieldProgId; }
+  HWND ChildNamed(const std::string& caption) {
+    struct Find {
+      std::string caption;
+      HWND found = nullptr;
+    } find{caption};
+    ::EnumChildWindows(
+        site.m_hWnd,
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* f = reinterpret_cast<Find*>(p);
+          char text[128] = {};
+          ::GetWindowText(w, text, sizeof text);
+          if (f->caption == text) f->found = w;
+          return f->found ? FALSE : TRUE;
+        },
+        LPARAM(&find));
+    return find.found;
+  }
+};
+
+TEST_F(FwControlNoField, ATableWithoutAFieldPlaysOn) {
+  AccountDialogs d;
+  d.establish = [] { return 1; };
+  d.login = [](int* balance, CString* user, CString*, int*, const char*, int) {
+    *balance = 1500;
+    *user = "ann";
+    return 1;
+  };
+  d.buy = [](int* ones, int* fives, int* tens, int*, CString*) {
+    *ones = 2;
+    *fives = *tens = 0;
+    return 1;
+  };
+  SetDialogs(d);
+  process->block.bEstablished = 1;
+  Start();
+  EXPECT_EQ(frame.boxes, 0);
+  EXPECT_EQ(frame.closeRequests, 0);
+  TestControlState s = State();
+  EXPECT_EQ(s.enabled, TRUE);
+  EXPECT_EQ(s.user, "ann");
+  EXPECT_EQ(s.chips, (ChipCounts{0, 1, 1, 25}));
+  EXPECT_EQ(s.line, "Place your bets");
+  HWND rack = ChildNamed("Ombrel Chips Window");
+  ASSERT_NE(rack, nullptr);
+  EXPECT_EQ(ChildNamed("Ombrel Field Window"), nullptr);
+
+  // A ten dragged from its stack and let go over the table's middle comes back.
+  const POINT ten{60 + 14, 189 - 2};  // the tens' stack, in the rack's coordinates
+  network->UpdateConnectionTime();    // a fresh session: the press takes the chips at once
+  ::SendMessage(rack, WM_LBUTTONDOWN, 0, MAKELPARAM(ten.x, ten.y));
+  EXPECT_EQ(State().chips.tens, 0);
+  ::SendMessage(rack, WM_LBUTTONUP, 0, MAKELPARAM(WORD(short(-300)), WORD(short(-200))));
+  EXPECT_EQ(State().chips, (ChipCounts{0, 1, 1, 25}));
+
+  site.SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOLBAR_BUY, 1), 0);
+  EXPECT_EQ(State().chips, (ChipCounts{2, 1, 1, 25}));
+  ASSERT_EQ(site.SendMessage(kAskStartStep, 0, 0), 1);
+  site.SendMessage(kAskAnimationDone);
+  ASSERT_TRUE(PumpUntil([&] { return State().results == 1; }));
+  EXPECT_EQ(site.SendMessage(fwtest::kProbeBet, 5, 0), 0);  // no field takes chips
+  EXPECT_EQ(State().fieldTotal, 0);
+}
+
 TEST_F(FwControl, EscAndControlEAskTheFloorToClose) {
   Start();
   EXPECT_EQ(site.SendMessage(kAskKey, VK_ESCAPE, 0), 1);

@@ -544,7 +544,7 @@ TEST(FwDefinition, APieceLeftOutIsNamed) {
     void (*change)(GameDefinition&);
     const char* message;
   } cases[] = {
-      {[](GameDefinition& d) { d.field = nullptr; }, "The definition of game Ombrel has no spot table."},
+      {[](GameDefinition& d) { d.fieldRect = {0, 0, 0, 0}; }, "The definition of game Ombrel has no field rectangle."},
       {[](GameDefinition& d) { d.chips = nullptr; }, "The definition of game Ombrel has no chips build."},
       {[](GameDefinition& d) { d.tablePicture = ""; }, "The definition of game Ombrel has no table picture."},
       {[](GameDefinition& d) { d.maxKey = nullptr; }, "The definition of game Ombrel has no pair of limit keys."},
@@ -561,4 +561,8 @@ TEST(FwDefinition, APieceLeftOutIsNamed) {
   GameDefinition d = casino::blackjack::kOmbrelDefinition;
   d.field = &noSpots;
   EXPECT_EQ(DefinitionFault(d), "The definition of game Ombrel has no spot table.");
+  // A coin machine has no field at all, and so no field rectangle either.
+  d.field = nullptr;
+  d.fieldRect = {0, 0, 0, 0};
+  EXPECT_EQ(DefinitionFault(d), "");
 }

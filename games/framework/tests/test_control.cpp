@@ -3,7 +3,9 @@
 // line and round steps) and one plain button that plays a round of the server's test game
 // "flip" through the round worker (a free round is flipped here). Private messages let a test
 // in the same process see the table's state, start steps and hand over fake dialogs. Built a
-// second time without its spot table (SKELETON_WITHOUT_SPOTS), it must refuse to start.
+// second time without its spot table (SKELETON_WITHOUT_SPOTS), it must refuse to start; built
+// a third time without any betting field (SKELETON_WITHOUT_FIELD), as the coin machines are, it
+// plays on without one.
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +31,9 @@ namespace {
 
 CGameModule theApp;
 
+// A field build that lacks its spot table.
+const FieldBuild kFieldWithoutSpots{nullptr, "FrameNoSpots Field Window", MaxRule::Total, false};
+
 // The blackjack table without its game: its picture, rack, spot and plaque, the money
 // display on the picture's top-right panel and no game buttons (Play is a plain button).
 const GameDefinition kDefinition = [] {
@@ -40,7 +45,12 @@ const GameDefinition kDefinition = [] {
   d.buttonCount = 0;
 #ifdef SKELETON_WITHOUT_SPOTS
   d.moduleName = "FrameNoSpots";
+  d.field = &kFieldWithoutSpots;
+#endif
+#ifdef SKELETON_WITHOUT_FIELD
+  d.moduleName = "FrameNoField";
   d.field = nullptr;
+  d.fieldRect = {0, 0, 0, 0};
 #endif
   return d;
 }();
@@ -256,9 +266,12 @@ class CFrameTestCtrl : public fwtest::CProbe<CGameCtrl> {
 
 }  // namespace
 
-#ifdef SKELETON_WITHOUT_SPOTS
+#if defined(SKELETON_WITHOUT_SPOTS)
 CASINO_CONTROL_CLASS(CFrameTestCtrl, kFrameNoSpotsProgId, "{7D3E5A10-2C4B-4F6E-8A91-B0C2D4E6F814}",
                      "Framework Test Control Without Spots");
+#elif defined(SKELETON_WITHOUT_FIELD)
+CASINO_CONTROL_CLASS(CFrameTestCtrl, kFrameNoFieldProgId, "{7D3E5A10-2C4B-4F6E-8A91-B0C2D4E6F815}",
+                     "Framework Test Control Without A Field");
 #else
 CASINO_CONTROL_CLASS(CFrameTestCtrl, kFrameTestProgId, "{7D3E5A10-2C4B-4F6E-8A91-B0C2D4E6F813}",
                      "Framework Test Control");
