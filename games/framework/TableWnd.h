@@ -16,6 +16,7 @@ class CTableWnd : public CWnd {
   // Takes the background under rect into both buffers and creates the child window (id 1).
   BOOL CreateTableWnd(CWnd* parent, const RECT& rect, CDibBitmap* background, const char* caption);
   void SetBackgroundMode(int mode);
+  int BackgroundMode() const { return m_nPaletteMode; }
   CDibBitmap& BackBuffer() { return m_Back; }
   CDibBitmap& CleanCopy() { return m_Clean; }
   // The rack's and the field's hand cursor (resource 180 of the module's chain), null when

@@ -22,7 +22,6 @@ constexpr COLORREF kYellow = RGB(255, 255, 0), kRed = RGB(255, 0, 0), kGreen = R
 constexpr unsigned kTextCaption = 10014;
 constexpr unsigned kTextMinimum = 10007;
 constexpr int kCardW = 55, kCardH = 74;
-constexpr RECT kPlayerDealt{72, 20, 172, 150}, kPlayerRestored{4, 20, 274, 150}, kCommunityLayout{5, 15, 330, 128};
 
 // Asked once while the library stays loaded: a Yes to completing the bets is not asked again.
 int g_bFillAsked = 0;
@@ -42,7 +41,13 @@ std::string Formatted(UINT id, T value) {
 
 }  // namespace
 
-CRideCtrl::CRideCtrl() : CGameCtrl(kRideDefinition), m_Community(kRideHands), m_PlayerHand(kRideHands) {}
+HandLayout CRideHandWnd::LayOutCards(const RECT& rect, int n) {
+  HandLayout layout{};
+  for (int i = 0; i < n; ++i) layout.cards.push_back(RideCardPlace(rect, n, i));
+  return layout;
+}
+
+CRideCtrl::CRideCtrl() : CGameCtrl(kRideDefinition) {}
 
 CRideCtrl::~CRideCtrl() { m_round.Stop(10000); }
 
@@ -301,10 +306,8 @@ void CRideCtrl::TurnCard(int index, int card) {
   const std::vector<CCardObject>& hand = m_Community.Hand(0);
   const int n = int(hand.size());
   if (n == 0 || index < 0 || index >= n) return;
-  const RECT& r = m_Community.HandRect(0);
-  int gap = (r.right - r.left - 10) / n - kCardW;
-  if (gap > 45) gap = 45;
-  const int x = r.left + (gap + kCardW) * index + 10, y = r.top;
+  const POINT at = RideCardPlace(m_Community.HandRect(0), n, index);
+  const int x = at.x, y = at.y;
   if (m_CardRot.Width()) {
     CDibBitmap& back = m_Community.BackBuffer();
     for (int f = card == 0 ? 0 : 4, end = f + 4; f < end; ++f) {
@@ -470,7 +473,7 @@ bool CRideCtrl::Restore(const RestoreBlock& b) {
   m_Field.SetBetState(kBetMoney);
   m_Chips.SetPlayMode(kPlayMoney);
   m_Chips.EnableWindow(FALSE);
-  m_PlayerHand.SetHandRect(0, kPlayerRestored);
+  m_PlayerHand.SetHandRect(0, kPlayerSpread);
   for (int i = 0; i < 3; ++i) m_PlayerHand.AddCard(CCardObject(b.cards[i], 1));
   m_PlayerHand.DrawHands();
   m_Community.SetHandRect(0, kCommunityLayout);
@@ -487,6 +490,16 @@ bool CRideCtrl::Restore(const RestoreBlock& b) {
   LockRound();
   ++m_nRestored;
   return true;
+}
+
+// The jackpot, the hands and the animations follow the table's palette as its other windows do.
+void CRideCtrl::PropagateBackgroundMode() {
+  CGameCtrl::PropagateBackgroundMode();
+  m_Jackpot.SetBackgroundMode(m_nPaletteMode);
+  m_Community.SetBackgroundMode(m_nPaletteMode);
+  m_PlayerHand.SetBackgroundMode(m_nPaletteMode);
+  if (m_ShuffleAnim.m_hWnd) m_ShuffleAnim.SetBackgroundMode(m_nPaletteMode);
+  if (m_ShoeAnim.m_hWnd) m_ShoeAnim.SetBackgroundMode(m_nPaletteMode);
 }
 
 // ---- messages ---------------------------------------------------------------------------------

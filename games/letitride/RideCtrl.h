@@ -16,6 +16,15 @@
 
 inline constexpr char kRideProgId[] = "Ride.RideCtrlZelq.1";
 
+// A hand of Let It Ride: its cards where the card turn draws them.
+class CRideHandWnd : public CCardHandWnd {
+ public:
+  CRideHandWnd() : CCardHandWnd(casino::letitride::kRideHands) {}
+
+ protected:
+  casino::framework::HandLayout LayOutCards(const RECT& rect, int n) override;
+};
+
 class CRideCtrl : public CGameCtrl, private casino::framework::ShoeView {
  public:
   CRideCtrl();
@@ -26,6 +35,7 @@ class CRideCtrl : public CGameCtrl, private casino::framework::ShoeView {
   void OnGameResult(int status, LPARAM lParam, casino::framework::RoundStep* step) override;
   void PrepareFirstRound() override;
   int DoLogin(int reLogin, int offerLastUser) override;
+  void PropagateBackgroundMode() override;
 
  protected:
   int OnCreateTable() override;
@@ -63,8 +73,8 @@ class CRideCtrl : public CGameCtrl, private casino::framework::ShoeView {
   std::unique_ptr<CShoe> m_pShoe;
   CJackpotWnd m_Jackpot;
   CDibBitmap m_CardBack, m_CardRot, m_Lights[3];
-  CCardHandWnd m_Community;
-  CCardHandWnd m_PlayerHand;
+  CRideHandWnd m_Community;
+  CRideHandWnd m_PlayerHand;
   CClientAnim m_ShuffleAnim;
   CClientAnim m_ShoeAnim;
   int m_nLight = 3;

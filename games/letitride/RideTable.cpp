@@ -1,5 +1,7 @@
 #include "games/letitride/RideTable.h"
 
+#include <algorithm>
+
 #include "games/letitride/RideIds.h"
 
 namespace casino::letitride {
@@ -78,5 +80,11 @@ const GameDefinition kRideDefinition{
     .buttonCount = 3,
     .closesMciDevices = false,
 };
+
+POINT RideCardPlace(const RECT& layout, int n, int index) {
+  if (n < 1) n = 1;
+  const int gap = std::min(45, (layout.right - layout.left - 10) / n - kCardWidth);
+  return POINT{layout.left + (gap + kCardWidth) * index + 10, layout.top};
+}
 
 }  // namespace casino::letitride

@@ -20,5 +20,13 @@ constexpr RECT kJackpotRect{16, 0, 130, 37};
 constexpr RECT kCommunityRect{306, 68, 523, 196};
 constexpr RECT kPlayerRect{260, 325, 569, 457};
 constexpr int kSideBetSpot = 3;
+// The hands' layout rectangles: the community cards, the player's cards as dealt (they slide
+// apart to the spread) and as restored.
+constexpr RECT kCommunityLayout{5, 15, 330, 128};
+constexpr RECT kPlayerDealt{72, 20, 172, 150}, kPlayerSpread{4, 20, 274, 150};
+
+// Where a hand lays card `index` of `n` in its layout rectangle (hand-window coordinates): 10 in
+// from the left, at most 45 apart, at the rectangle's top. The card turn draws at the same place.
+POINT RideCardPlace(const RECT& layout, int n, int index);
 
 }  // namespace casino::letitride

@@ -63,6 +63,9 @@ class CRideProbe : public fwtest::CProbe<CRideCtrl> {
     s.lastText = m_nLastText;
     s.community = int(m_Community.Hand(0).size());
     s.player = int(m_PlayerHand.Hand(0).size());
+    s.palette[0] = m_Jackpot.BackgroundMode();
+    s.palette[1] = m_Community.BackgroundMode();
+    s.palette[2] = m_PlayerHand.BackgroundMode();
     for (int i = 0; i < 2 && i < s.community; ++i) s.communityUp[i] = m_Community.Hand(0)[size_t(i)].m_nCard;
   }
 };

@@ -26,4 +26,5 @@ struct RideState {
   unsigned lastText = 0;
   int community = 0, player = 0;  // cards in each hand window
   int communityUp[2] = {};        // the community cards shown (0 face down)
+  int palette[3] = {-1, -1, -1};  // the background mode of the jackpot and the two hands
 };

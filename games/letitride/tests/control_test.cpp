@@ -129,3 +129,20 @@ TEST_F(RideFree, TheSideBetIsOneDollarChipAndTheDealCompletesTheBets) {
   EXPECT_EQ(s.spots[1], -3);
   EXPECT_TRUE(s.deal);
 }
+
+// Another program's palette taken: the jackpot and both hands draw in the background mode as
+// the table's other windows do, and come back to the foreground mode with the table's palette.
+TEST_F(RideFree, TheJackpotAndTheHandsFollowTheTablesPalette) {
+  Start();
+  for (int mode : State().palette) EXPECT_EQ(mode, 0);
+  fwtest::TableHost other;
+  ASSERT_TRUE(other.CreateHost());
+  site.SendMessage(WM_PALETTECHANGED, WPARAM(other.m_hWnd), 0);
+  for (int mode : State().palette) EXPECT_EQ(mode, 1);
+  site.SendMessage(WM_PALETTECHANGED, WPARAM(site.m_hWnd), 0);  // the table realised its own
+  for (int mode : State().palette) EXPECT_EQ(mode, 0);
+  site.SendMessage(WM_PALETTECHANGED, WPARAM(other.m_hWnd), 0);
+  site.SendMessage(WM_QUERYNEWPALETTE, 0, 0);
+  for (int mode : State().palette) EXPECT_EQ(mode, 0);
+  other.DestroyWindow();
+}

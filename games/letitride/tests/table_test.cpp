@@ -32,3 +32,28 @@ TEST(RideTable, TheMaximumHoldsForEachSpot) {
   field.SetBetState(kBetMoney);
   EXPECT_EQ(field.PlaceBet(0, -5), PlaceResult::WrongKind) << "free chips on a money round";
 }
+
+// Each hand's cards lie whole inside its window, and never on one another once spread (the
+// card turn draws where the hand lays its card).
+TEST(RideTable, TheHandsLayTheirCardsWholeInsideTheirWindows) {
+  struct Case {
+    const char* name;
+    RECT window, layout;
+    int n;
+    bool overlap;
+  } cases[] = {
+      {"community", kCommunityRect, kCommunityLayout, 2, false},
+      {"dealt", kPlayerRect, kPlayerDealt, 3, true},
+      {"spread", kPlayerRect, kPlayerSpread, 3, false},
+  };
+  for (const Case& c : cases) {
+    const int w = c.window.right - c.window.left, h = c.window.bottom - c.window.top;
+    for (int i = 0; i < c.n; ++i) {
+      const POINT p = RideCardPlace(c.layout, c.n, i);
+      EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + kCardWidth <= w && p.y + kCardHeight <= h)
+          << c.name << " card " << i << " at " << p.x << "," << p.y;
+      if (i > 0 && !c.overlap) EXPECT_GE(p.x - RideCardPlace(c.layout, c.n, i - 1).x, kCardWidth) << c.name;
+    }
+  }
+  EXPECT_EQ(RideCardPlace(kCommunityLayout, 2, 1).x, 5 + 45 + 55 + 10) << "at most 45 apart";
+}

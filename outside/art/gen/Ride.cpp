@@ -112,10 +112,11 @@ Canvas Table() {
   BetCircle(c, 234 + 102, 221 + 73, "3", gold);
   BetCircle(c, 234 + 173, 221 + 79, "2", gold);
   BetCircle(c, 234 + 246, 221 + 71, "1", gold);
-  // Card spaces: the two community cards and the player's three.
-  c.FillShape(RoundRect(311, 76, 518, 192, 10), Solid(rgb(0, 0, 0)), 0.12f);
-  c.FillShape(RoundRect(300, 338, 540, 452, 10), Solid(rgb(0, 0, 0)), 0.12f);
-  c.Text("Bets 1 and 2 may be taken back", 420.f, 460.f - 2.f, 10, gold, Align::Centre, false, "DejaVu Serif");
+  // Card spaces round the cards as the hands lay them: the two community cards (321,83 and
+  // 421,83) and the player's three spread (274,345 to 501,419).
+  c.FillShape(RoundRect(309, 73, 488, 167, 10), Solid(rgb(0, 0, 0)), 0.12f);
+  c.FillShape(RoundRect(264, 336, 511, 428, 10), Solid(rgb(0, 0, 0)), 0.12f);
+  c.Text("Bets 1 and 2 may be taken back", 122.f, 426.f, 10, gold, Align::Centre, false, "DejaVu Serif");
   // The limits plaque (150,4 - 225,45).
   const Shape plaque = RoundRect(150, 4, 225, 45, 5);
   c.Shadow(plaque, 2, 3, 4, 0.6f);
