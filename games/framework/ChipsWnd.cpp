@@ -1,5 +1,6 @@
 #include "games/framework/ChipsWnd.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "games/framework/GameStartBlock.h"
@@ -288,7 +289,13 @@ void CChipsWnd::OnLButtonUp(UINT, CPoint point) {
     int spot = m_pField->HitTest(pt.x, pt.y);
     if (spot >= 0) placed = m_pField->PlaceBet(spot, m_pDrag.get(), m_Rack.SignedInHand()) == 1;
   }
-  if (placed) {
+  std::optional<int> taken;
+  if (!placed && m_fnDropOnControl) taken = m_fnDropOnControl(ToControl(point), m_Rack.SignedInHand());
+  if (taken) {
+    const int dragged = m_Rack.SignedInHand(), rest = m_Rack.InHand() - std::abs(*taken);
+    m_Rack.Placed();
+    if (rest > 0) m_Rack.AddChips(dragged < 0 ? -rest : rest);
+  } else if (placed) {
     m_Rack.Placed();
   } else {
     m_Rack.Return(StackUnder(point, true, nullptr));

@@ -3,6 +3,7 @@
 // chips are dragged onto the betting field and back.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "games/framework/FieldWnd.h"
 #include "games/framework/TableModel.h"
@@ -48,6 +49,11 @@ class CChipsWnd : public casino::framework::CTableWnd {
   std::function<void(double dollars)> m_fnMoney;
   const int* m_pCentsAccount = nullptr;
   std::function<void(UINT text, UINT caption)> m_fnInform;
+  // A coin machine's drop target on the control itself (no field): given the point in the
+  // control's coordinates and the dragged amount (negative from the free stack), the cents it
+  // took (same sign), or nothing when the point is not its own. What it did not take goes
+  // back to the stack the coins came from.
+  std::function<std::optional<int>(POINT inControl, int amount)> m_fnDropOnControl;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;

@@ -160,6 +160,7 @@ LRESULT CGameCtrl::OnGameStart(WPARAM wParam, LPARAM lParam) {
   UpdateWindow();
   if (m_def.minKey) m_Limits.SetLimits(m_nTableMin, m_nTableMax);
 
+  OnStarting();
   m_strUser = "";
   if (m_bConnected) {
     DoLogin(0, 1);
@@ -295,7 +296,11 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
         return m_dialogs.buy ? m_dialogs.buy(&ones, &fives, &tens, &m_nCardStatus, &m_strUser) : 0;
       });
       if (r > 0) {
-        m_Chips.SetChipCounts(ones, fives, tens, -1, 1);
+        // Coins of 25c, $1 and $5: the dollars bought come as $1 coins, a ten as two fives.
+        if (IsCentsBuild(m_Chips.Values()))
+          m_Chips.SetChipCounts(0, ones, fives + 2 * tens, -1, 1);
+        else
+          m_Chips.SetChipCounts(ones, fives, tens, -1, 1);
         if (ones > 0 || fives > 0 || tens > 0) EnableToolbarButton(ID_TOOLBAR_CASHOUT, TRUE);
       } else if (r < 0) {
         DoLogin(1, 0);
@@ -323,6 +328,7 @@ BOOL CGameCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
       m_Chips.AddChips(chips);
       if (m_Chips.GetValue(1) == 0) EnableToolbarButton(ID_TOOLBAR_CASHOUT, FALSE);
       if (HasField()) m_Field.ClearBets();
+      OnCashedOut();
       return TRUE;
     }
     case ID_TOOLBAR_EXIT:

@@ -72,8 +72,9 @@ class CGameCtrl : public COleControl {
   // ---- log-in and chips
   // The log-in flow; its last step (the table made ready again) is OnLoginDone.
   virtual int DoLogin(int reLogin, int offerLastUser);
-  void LoadUserChips(int* ones, int* fives, int* tens);
-  void SaveUserChips();
+  // The player's saved chips (a game may keep more of the player's settings beside them).
+  virtual void LoadUserChips(int* ones, int* fives, int* tens);
+  virtual void SaveUserChips();
   LRESULT OnCheckConnection(WPARAM wParam);
 
   // ---- keyboard
@@ -141,6 +142,10 @@ class CGameCtrl : public COleControl {
   virtual bool OnGameKey(UINT key);
   // The last step of a log-in: the message line, the field open for bets, the rack out of play.
   virtual void OnLoginDone();
+  // The game's start-up just before the first log-in (the floor's objects are known).
+  virtual void OnStarting() {}
+  // A cash-out the server confirmed: the rack holds the balance left.
+  virtual void OnCashedOut() {}
 
   void EnableToolbarButton(int id, BOOL enable);
   void PressButton(CWnd* button, bool trailingWait);
