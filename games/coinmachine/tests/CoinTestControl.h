@@ -1,6 +1,7 @@
 #pragma once
 // What the coin machine's test control answers beside the kit's probe messages.
 #include <string>
+#include <vector>
 
 #include "games/framework/FrameworkLogic.h"
 #include "platform/ui/Messages.h"
@@ -25,6 +26,7 @@ struct CoinTestState {
   int freeValue = 0;                 // what the tray's free coins are worth
   bool payingOut = false;
   int payOuts = 0;                   // pay-outs ended
+  std::vector<int> paidTicks;        // the tray's free coins after each tick of the pay-out
   bool collectEnabled = false;
   std::string user;
 };

@@ -121,21 +121,14 @@ TEST_F(CoinFrame, CoinsOnTheMachineBecomeCreditsAndArePaidBackCoinByCoin) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(s.switchShown[k], k == 1) << "only the kind in play is shown";
 
   // Collected: a coin a tick back into the tray, the credits meter counting down.
-  bool partWay = false;
-  frame.onTimer = [&] {
-    const CoinTestState t = State();
-    if (t.credits > 0 && t.credits < 10 && t.chips.free == 27 - t.credits) partWay = true;
-  };
-  ::SetTimer(frame.m_hWnd, 1, 40, nullptr);
   Press(kCollect);
   EXPECT_TRUE(State().payingOut);
   ASSERT_TRUE(PumpUntil([&] { return State().payOuts == 1; }, 30000));
-  ::KillTimer(frame.m_hWnd, 1);
   s = State();
   EXPECT_EQ(s.chips.free, 27);
   EXPECT_EQ(s.credits, 0);
   EXPECT_EQ(s.bet, 0);
-  EXPECT_TRUE(partWay) << "the credits seen going into the tray";
+  EXPECT_EQ(s.paidTicks, (std::vector<int>{18, 19, 20, 21, 22, 23, 24, 25, 26, 27})) << "one coin a tick";
   EXPECT_EQ(s.playMode, kPlayNone);
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(s.switchShown[k]);
 }

@@ -80,7 +80,14 @@ class CCoinTestCtrl : public fwtest::CProbe<CCoinMachineCtrl> {
     if (CDibBitmapButton* b = GameButton(kCollect)) b->EnableWindow(r.startButtons);
     return r.taken;
   }
+  int FreeCoins() {
+    int free = 0;
+    Chips().GetChipCounts(nullptr, nullptr, nullptr, &free);
+    return free;
+  }
   PayStep NextPayStep() override {
+    if (ticking_) paidTicks_.push_back(FreeCoins());  // what the tick before left in the tray
+    ticking_ = true;
     PayStep s;
     const int step = CountUpStep(CoinValue(), remainder_);
     remainder_ -= step;
@@ -91,6 +98,8 @@ class CCoinTestCtrl : public fwtest::CProbe<CCoinMachineCtrl> {
     return s;
   }
   void OnPayOutEnd() override {
+    paidTicks_.push_back(FreeCoins());
+    ticking_ = false;
     ++payOuts_;
     machine_ = Machine{};
     EmptyMachine();
@@ -127,6 +136,7 @@ class CCoinTestCtrl : public fwtest::CProbe<CCoinMachineCtrl> {
         s->freeValue = Chips().GetValue(kPlayFree);
         s->payingOut = PayingOut();
         s->payOuts = payOuts_;
+        s->paidTicks = paidTicks_;
         CDibBitmapButton* c = GameButton(kCollect);
         s->collectEnabled = c && c->IsWindowEnabled();
         s->user = User().str();
@@ -147,6 +157,8 @@ class CCoinTestCtrl : public fwtest::CProbe<CCoinMachineCtrl> {
   Machine machine_;
   long long remainder_ = 0;
   int payOuts_ = 0;
+  std::vector<int> paidTicks_;
+  bool ticking_ = false;
 };
 
 }  // namespace
