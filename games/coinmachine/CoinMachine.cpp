@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/base/Format.h"
 
 namespace casino::coinmachine {
 
@@ -76,6 +79,25 @@ int CountUpStep(int coinValue, long long remainder) {
 
 long long CapFreeWin(long long cents, int coinValue) {
   return std::min<long long>(cents, static_cast<long long>(coinValue / 25) * 25 * kFreeWinCoins);
+}
+
+int WinTextId(bool free, long long cents) { return free ? 10004 : cents < 100 ? 10035 : 10036; }
+
+std::string FormatWin(bool free, long long cents, int coinValue, const std::string& format) {
+  std::string text;
+  if (free) {
+    const long long coins = coinValue > 0 ? CapFreeWin(cents, coinValue) / coinValue : 0;
+    if (!platform::base::Format(text, format, int(coins))) text = "You win " + std::to_string(coins) + " coins!";
+    return text;
+  }
+  const bool underDollar = cents < 100;
+  const double shown = underDollar ? double(cents) : double(cents) * 0.01;
+  if (!platform::base::Format(text, format, shown)) {
+    char fallback[64];
+    std::snprintf(fallback, sizeof fallback, underDollar ? "You win %.0f cents!" : "You win $%.2f!", shown);
+    text = fallback;
+  }
+  return text;
 }
 
 }  // namespace casino::coinmachine

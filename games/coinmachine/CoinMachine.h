@@ -75,4 +75,11 @@ long long CapFreeWin(long long cents, int coinValue);
 // tick for each coin.
 inline bool LoopSound(long long coins) { return coins > 10; }
 
+// A win's message text id: free play 10004 (coins), else 10035 under a dollar (the cents as a
+// number with decimals), 10036 (the dollars).
+int WinTextId(bool free, long long cents);
+// That text formatted: a free win's coins after the cap of 27 coins. A pack text that does not
+// fit its number falls back to a built-in one.
+std::string FormatWin(bool free, long long cents, int coinValue, const std::string& format);
+
 }  // namespace casino::coinmachine

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "games/coinmachine/CoinMachine.h"
 #include "games/framework/ReplyReader.h"
 #include "games/framework/RoundWorker.h"
 #include "games/videopoker/VideoPokerRules.h"
-#include "platform/base/Format.h"
 
 namespace casino::videopoker {
 
@@ -63,25 +61,6 @@ std::optional<Restore> ReadRestore(const std::string& reply) {
     out.cards[i] = *c - 1;
   }
   return out;
-}
-
-int WinTextId(bool free, long long cents) { return free ? 10004 : cents < 100 ? 10035 : 10036; }
-
-std::string FormatWin(bool free, long long cents, int coinValue, const std::string& format) {
-  std::string text;
-  if (free) {
-    const long long coins = coinValue > 0 ? coinmachine::CapFreeWin(cents, coinValue) / coinValue : 0;
-    if (!platform::base::Format(text, format, int(coins))) text = "You win " + std::to_string(coins) + " coins!";
-    return text;
-  }
-  const bool underDollar = cents < 100;
-  const double shown = underDollar ? double(cents) : double(cents) * 0.01;
-  if (!platform::base::Format(text, format, shown)) {
-    char fallback[64];
-    std::snprintf(fallback, sizeof fallback, underDollar ? "You win %.0f cents!" : "You win $%.2f!", shown);
-    text = fallback;
-  }
-  return text;
 }
 
 }  // namespace casino::videopoker

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "games/coinmachine/CoinMachine.h"
+
 namespace casino::videopoker {
 
 // "draw&sConn=..&iType=k&iStage=1&iAmount=d.dd": the bet in dollars with cents, so three
@@ -32,11 +34,8 @@ struct Restore {
 };
 std::optional<Restore> ReadRestore(const std::string& reply);
 
-// A win's message text id: free play 10004 (coins), else 10035 under a dollar (the cents as a
-// number with decimals), 10036 (the dollars).
-int WinTextId(bool free, long long cents);
-// That text formatted: a free win's coins after the cap of 27 coins. A pack text that does not
-// fit its number falls back to a built-in one.
-std::string FormatWin(bool free, long long cents, int coinValue, const std::string& format);
+// A win's message text and its id are the coin machines' own.
+using casino::coinmachine::FormatWin;
+using casino::coinmachine::WinTextId;
 
 }  // namespace casino::videopoker
