@@ -80,6 +80,10 @@ struct Bare {
   Bare() {
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server.set_tcp_nodelay(true);
+    // Connections kept as long as the client keeps them, as the game server does: the library's
+    // default closes one after five requests, and the reconnects then overflow its short listen
+    // queue, so the anchor would measure the kernel's retry of a lost connection request.
+    server.set_keep_alive_max_count(1 << 30);
     server.Get("/casino", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("iOk=1|iCp1=5|iCp2=6|iCd1=10", "text/plain");
     });
