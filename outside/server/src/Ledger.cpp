@@ -105,40 +105,68 @@ void Ledger::Checkpoints() {
   std::unique_lock<std::mutex> lock(checkpointMutex_);
   long long lastCommits = commits_;
   int quiet = 0;
-  while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; })) {
-    // A quarter of the bound, or a log left behind by a ledger that went quiet.
+  while (!stopping_) {
+    checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_ || checkpointAsked_; });
+    if (stopping_) break;
+    bool asked = checkpointAsked_.exchange(false);
+    // Half the bound (a writer asks), a quarter, or a log left behind by a ledger that went quiet.
     long long now = commits_;
     quiet = now == lastCommits ? quiet + 1 : 0;
     lastCommits = now;
-    if (logPages_ < kLogPages / 4 && !(logPages_ > 0 && quiet >= 5)) continue;
+    if (!asked && logPages_ < kLogPages / 4 && !(logPages_ > 0 && quiet >= 5)) continue;
     lock.unlock();
+    bool restarted = false;
     {
       Use c(*this);
       if (c) {
-        // Most of the log is copied while writers go on; the rest, and the restart of the log,
-        // between two commits.
+        // Most of the log is copied, and the copy made durable, while writers go on; the rest,
+        // and the restart of the log, between two commits.
         {
           std::lock_guard<std::mutex> copy(copyMutex_);
-          sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+          // Each pass copies what came during the one before, so that little is left for the
+          // writers to wait for.
+          for (int pass = 0, log = 0, copied = 0; pass < 3; ++pass)
+            if (sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK ||
+                log - copied < 16)
+              break;
+          sqlite3_file* file = nullptr;
+          if (sqlite3_file_control(c->db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+              file->pMethods)
+            file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
         }
         std::lock_guard<std::mutex> write(writeMutex_);
-        Checkpoint(*c);
+        restarted = Checkpoint(*c);
       }
     }
     lock.lock();
+    // A log held back (by a reader of another process) is tried again at the next tick.
+    if (!restarted) checkpointWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
   }
 }
+
+namespace {
+
+// A restarting checkpoint waits for the readers that still use the log: they hold it for a
+// moment only, so it waits in short steps, and gives up after about 20 ms.
+int BrieflyBusy(void*, int count) {
+  if (count >= 200) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(100));
+  return 1;
+}
+
+}  // namespace
 
 // Copies the whole log into the database, so that the next commit writes it again from its
 // start (the file keeps its size, within journal_size_limit); called with writeMutex_ held, so
 // no writer of this process waits behind it. A reader of another process that holds the log
 // back is waited for only briefly: the next checkpoint tries again.
-void Ledger::Checkpoint(Conn& c) {
+bool Ledger::Checkpoint(Conn& c) {
   std::lock_guard<std::mutex> copy(copyMutex_);
-  sqlite3_busy_timeout(c.db, 200);
-  if (sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK)
-    logPages_ = 0;
+  sqlite3_busy_handler(c.db, BrieflyBusy, nullptr);
+  bool restarted = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK;
+  if (restarted) logPages_ = 0;
   sqlite3_busy_timeout(c.db, 10000);
+  return restarted;
 }
 
 Ledger::Conn* Ledger::Acquire() {
@@ -174,12 +202,25 @@ Ledger::Conn* Ledger::Acquire() {
   return c;
 }
 
+// The connection every write goes through (with writeMutex_ held): its cache of the pages it
+// wrote stays valid from one transaction to the next, as no other connection of this process
+// writes.
+Ledger::Conn* Ledger::Writer() {
+  if (!writer_) writer_ = Acquire();
+  return writer_;
+}
+
 void Ledger::Release(Conn* c) {
   std::lock_guard<std::mutex> lock(poolMutex_);
   pool_.push_back(c);
 }
 
 bool Ledger::Open(const std::string& path, bool fullSync, std::string& error) {
+  // SQLite's count of the memory it holds takes a global lock around every allocation, which all
+  // connections then share; nothing here reads the count. (Refused, harmlessly, once SQLite is
+  // in use.)
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   path_ = path;
   fullSync_ = fullSync;
   // Balances, names and password hashes: for the server's user alone. The log and its index
@@ -331,23 +372,26 @@ bool Ledger::SetPayout(long long id, std::string_view payout) {
 LedgerResult Ledger::MoveLocked(Conn& c, long long from, long long to, long long amount, std::string_view kind,
                                 std::string_view note, long long* id) {
   if (amount <= 0 || from == to) return LedgerResult::Invalid;
-  sqlite3_stmt* s = c.Stmt("SELECT balance, kind FROM accounts WHERE id = ?1");
-  if (!s) return LedgerResult::Failed;
-  sqlite3_bind_int64(s, 1, from);
-  if (sqlite3_step(s) != SQLITE_ROW) return LedgerResult::NoAccount;
-  long long balance = sqlite3_column_int64(s, 0);
-  int fromKind = sqlite3_column_int(s, 1);
-  sqlite3_reset(s);
-  if (fromKind == 0 && balance < amount) return LedgerResult::Insufficient;
-  sqlite3_stmt* up = c.Stmt("UPDATE accounts SET balance = balance + ?2 WHERE id = ?1");
-  if (!up) return LedgerResult::Failed;
-  sqlite3_bind_int64(up, 1, from);
-  sqlite3_bind_int64(up, 2, -amount);
-  if (sqlite3_step(up) != SQLITE_DONE) return LedgerResult::Failed;
-  up = c.Stmt("UPDATE accounts SET balance = balance + ?2 WHERE id = ?1");
-  sqlite3_bind_int64(up, 1, to);
-  sqlite3_bind_int64(up, 2, amount);
-  if (sqlite3_step(up) != SQLITE_DONE || sqlite3_changes(c.db) != 1) return LedgerResult::NoAccount;
+  // A player's balance is checked in the statement that takes the money.
+  sqlite3_stmt* take =
+      c.Stmt("UPDATE accounts SET balance = balance - ?2 WHERE id = ?1 AND (kind != 0 OR balance >= ?2)");
+  if (!take) return LedgerResult::Failed;
+  sqlite3_bind_int64(take, 1, from);
+  sqlite3_bind_int64(take, 2, amount);
+  if (sqlite3_step(take) != SQLITE_DONE) return LedgerResult::Failed;
+  if (sqlite3_changes(c.db) != 1) {
+    sqlite3_stmt* s = c.Stmt("SELECT 1 FROM accounts WHERE id = ?1");
+    if (!s) return LedgerResult::Failed;
+    sqlite3_bind_int64(s, 1, from);
+    bool exists = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_reset(s);
+    return exists ? LedgerResult::Insufficient : LedgerResult::NoAccount;
+  }
+  sqlite3_stmt* give = c.Stmt("UPDATE accounts SET balance = balance + ?2 WHERE id = ?1");
+  if (!give) return LedgerResult::Failed;
+  sqlite3_bind_int64(give, 1, to);
+  sqlite3_bind_int64(give, 2, amount);
+  if (sqlite3_step(give) != SQLITE_DONE || sqlite3_changes(c.db) != 1) return LedgerResult::NoAccount;
   sqlite3_stmt* ins =
       c.Stmt("INSERT INTO movements(at, from_id, to_id, amount, kind, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
   if (!ins) return LedgerResult::Failed;
@@ -365,63 +409,67 @@ LedgerResult Ledger::MoveLocked(Conn& c, long long from, long long to, long long
 LedgerResult Ledger::Write(const std::function<LedgerResult(Conn&)>& work) {
   Job job;
   job.work = &work;
-  std::unique_lock<std::mutex> lock(queueMutex_);
-  queue_.push_back(&job);
-  while (!job.done) {
-    if (writing_) {
-      job.wake.wait(lock);
-      continue;
-    }
-    // This caller commits for everyone waiting now, itself included.
+  bool lead = false;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(&job);
+    lead = !writing_;
     writing_ = true;
-    if (queue_.size() > 1) {
-      // Writers just woken from the last commit come back in a moment: let them join this one.
-      lock.unlock();
-      std::this_thread::yield();
-      lock.lock();
-    }
-    std::vector<Job*> batch;
-    batch.swap(queue_);
-    lock.unlock();
-    WriteBatch(batch);
-    lock.lock();
-    writing_ = false;
-    // Each waiter is woken alone, and the first of those who came meanwhile commits next.
-    for (Job* j : batch) {
-      j->done = true;
-      if (j != &job) j->wake.notify_one();
-    }
-    if (!queue_.empty()) queue_.front()->wake.notify_one();
   }
+  // Woken once: either the work is committed, or this caller commits for everyone waiting now.
+  if (!lead) {
+    job.Wait();
+    if (job.state == Job::State::Done) return job.result;
+  }
+  std::vector<Job*> batch;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    batch.swap(queue_);
+  }
+  WriteBatch(batch);
+  Job* next = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (queue_.empty()) writing_ = false;
+    else next = queue_.front();
+  }
+  // The first of those who came meanwhile commits next, while this one wakes its batch.
+  if (next) next->Post(Job::State::Lead);
+  for (Job* j : batch)
+    if (j != &job) j->Post(Job::State::Done);
   return job.result;
 }
 
 void Ledger::WriteBatch(const std::vector<Job*>& batch) {
   for (Job* j : batch) j->result = LedgerResult::Failed;
-  Use c(*this);
-  if (!c) return;
   std::lock_guard<std::mutex> lock(writeMutex_);
-  if (!c->Exec("BEGIN IMMEDIATE")) return;
+  Conn* c = Writer();
+  if (!c || !c->Run("BEGIN IMMEDIATE")) return;
   bool one = batch.size() == 1;
   bool any = false;
   for (Job* j : batch) {
     // A caller whose work fails takes back its own changes only.
-    if (!one && !c->Exec("SAVEPOINT step")) continue;
+    if (!one && !c->Run("SAVEPOINT step")) continue;
     j->result = (*j->work)(*c);
     if (!one) {
-      if (j->result != LedgerResult::Ok) c->Exec("ROLLBACK TO step");
-      c->Exec("RELEASE step");
+      if (j->result != LedgerResult::Ok) c->Run("ROLLBACK TO step");
+      c->Run("RELEASE step");
     }
     any = any || j->result == LedgerResult::Ok;
   }
-  if (!any || !c->Exec("COMMIT")) {
+  if (!any || !c->Run("COMMIT")) {
     c->Exec("ROLLBACK");
     for (Job* j : batch)
       if (j->result == LedgerResult::Ok) j->result = LedgerResult::Failed;
     return;
   }
   ++commits_;
-  if (logPages_ > kLogPages) Checkpoint(*c);
+  if (logPages_ > kLogPages) {
+    Checkpoint(*c);
+  } else if (logPages_ >= kLogPages / 2 && !checkpointAsked_.exchange(true)) {
+    std::lock_guard<std::mutex> wake(checkpointMutex_);
+    checkpointWake_.notify_one();
+  }
 }
 
 LedgerResult Ledger::Transfer(long long from, long long to, long long amount, std::string_view kind,

@@ -60,8 +60,8 @@ class Ledger {
   // account's next good log-in.
   static constexpr int kPasswordRounds = 600000;
   // The write-ahead log is copied into the database and started again at the latest once it
-  // holds this many pages (a quarter of it, or a quiet moment, is enough for the checkpoint
-  // thread), so it stays under 4 MB whatever is played.
+  // holds this many pages (the checkpoint thread copies it from a quarter, at once from a half,
+  // or in a quiet moment), so it stays under 4 MB whatever is played.
   static constexpr int kLogPages = 1000;
 
   // Opens (or creates) the database, readable by this user only. fullSync: every commit reaches
@@ -129,6 +129,7 @@ class Ledger {
   struct Conn;
   Conn* Acquire();
   void Release(Conn* c);
+  Conn* Writer();
   class Use;
   LedgerResult MoveLocked(Conn& c, long long from, long long to, long long amount, std::string_view kind,
                           std::string_view note, long long* id);
@@ -147,6 +148,7 @@ class Ledger {
   std::vector<Conn*> pool_;
   std::vector<Conn*> all_;
   std::mutex writeMutex_;  // one transaction at a time inside the process; busy_timeout between processes
+  Conn* writer_ = nullptr;  // under writeMutex_
   std::mutex queueMutex_;
   std::vector<Job*> queue_;
   bool writing_ = false;
@@ -154,9 +156,10 @@ class Ledger {
   // The log is copied into the database and started again by a thread of its own as it fills or
   // the ledger goes quiet, and by the writer whose commit takes it past kLogPages; never by a reader.
   void Checkpoints();
-  void Checkpoint(Conn& c);
+  bool Checkpoint(Conn& c);
   std::atomic<int> logPages_{0};
   std::atomic<long long> commits_{0};
+  std::atomic<bool> checkpointAsked_{false};  // the log is half full
   std::mutex checkpointMutex_;
   // One checkpoint at a time: a second one fails at once while the first copies, and the log
   // would grow past its bound.

@@ -1,7 +1,10 @@
 #pragma once
 // The ledger's database connections, shared by the files that implement Ledger (Ledger.cpp,
 // LedgerRounds.cpp). Not for use outside the ledger.
+#include <semaphore.h>
 #include <sqlite3.h>
+
+#include <cerrno>
 
 #include <condition_variable>
 #include <string>
@@ -30,6 +33,14 @@ struct Ledger::Conn {
     return s;
   }
   bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // A statement without parameters or rows (BEGIN, COMMIT, SAVEPOINT), kept prepared.
+  bool Run(const char* sql) {
+    sqlite3_stmt* s = Stmt(sql);
+    if (!s) return false;
+    bool ok = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_reset(s);
+    return ok;
+  }
   ~Conn() {
     for (auto& [sql, s] : stmts) sqlite3_finalize(s);
     sqlite3_close_v2(db);
@@ -52,12 +63,26 @@ class Ledger::Use {
   Conn* c_;
 };
 
-// One caller's work waiting for the next commit (Ledger::Write).
+// One caller's work waiting for the next commit (Ledger::Write). It is woken once, through a
+// semaphore, which its poster may still touch after the waiter has gone on and freed it.
 struct Ledger::Job {
+  enum class State { Waiting, Lead, Done };
   const std::function<LedgerResult(Conn&)>* work = nullptr;
   LedgerResult result = LedgerResult::Failed;
-  bool done = false;
-  std::condition_variable wake;
+  State state = State::Waiting;
+  sem_t posted;
+  Job() { sem_init(&posted, 0, 0); }
+  ~Job() { sem_destroy(&posted); }
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+  void Post(State s) {
+    state = s;
+    sem_post(&posted);
+  }
+  void Wait() {
+    while (sem_wait(&posted) != 0 && errno == EINTR) {
+    }
+  }
 };
 
 namespace ledgerdb {

@@ -22,13 +22,31 @@ LedgerResult Ledger::RoundStep(long long player, std::string_view game, std::str
   for (const Move& m : also)
     if (m.amount <= 0 || m.from == player || m.to == player) return LedgerResult::Invalid;
   return Write([&](Conn& c) {
-    sqlite3_stmt* s = c.Stmt("SELECT state FROM rounds WHERE account = ?1 AND game = ?2");
+    // The saved state changes only from `before`: the statement that writes it is the check.
+    sqlite3_stmt* s = nullptr;
+    if (!before.empty())
+      s = after.empty() ? c.Stmt("DELETE FROM rounds WHERE account = ?1 AND game = ?2 AND state = ?3")
+                        : c.Stmt("UPDATE rounds SET state = ?4, at = ?5 WHERE account = ?1 AND game = ?2 AND state = ?3");
+    else
+      s = after.empty() ? c.Stmt("SELECT 1 FROM rounds WHERE account = ?1 AND game = ?2")
+                        : c.Stmt("INSERT OR IGNORE INTO rounds(account, game, state, at) VALUES (?1, ?2, ?4, ?5)");
     if (!s) return LedgerResult::Failed;
     sqlite3_bind_int64(s, 1, player);
     BindText(s, 2, game);
-    std::string saved = sqlite3_step(s) == SQLITE_ROW ? Column(s, 0) : std::string();
+    if (!before.empty()) BindText(s, 3, before);
+    if (!after.empty()) {
+      BindText(s, 4, after);
+      sqlite3_bind_int64(s, 5, static_cast<long long>(std::time(nullptr)));
+    }
+    int rc = sqlite3_step(s);
     sqlite3_reset(s);
-    if (saved != before) return LedgerResult::Conflict;
+    if (before.empty() && after.empty()) {
+      if (rc == SQLITE_ROW) return LedgerResult::Conflict;
+      if (rc != SQLITE_DONE) return LedgerResult::Failed;
+    } else {
+      if (rc != SQLITE_DONE) return LedgerResult::Failed;
+      if (sqlite3_changes(c.db) != 1) return LedgerResult::Conflict;
+    }
     // The stake first: it must be covered before the cards it pays for are seen.
     LedgerResult r = LedgerResult::Ok;
     if (stake > 0) r = MoveLocked(c, player, kHouse, stake, game, note, nullptr);
@@ -36,16 +54,6 @@ LedgerResult Ledger::RoundStep(long long player, std::string_view game, std::str
       if (r == LedgerResult::Ok) r = MoveLocked(c, m.from, m.to, m.amount, game, note, nullptr);
     if (r == LedgerResult::Ok && win > 0) r = MoveLocked(c, kHouse, player, win, game, note, nullptr);
     if (r != LedgerResult::Ok) return r;
-    s = after.empty() ? c.Stmt("DELETE FROM rounds WHERE account = ?1 AND game = ?2")
-                      : c.Stmt("INSERT OR REPLACE INTO rounds(account, game, state, at) VALUES (?1, ?2, ?3, ?4)");
-    if (!s) return LedgerResult::Failed;
-    sqlite3_bind_int64(s, 1, player);
-    BindText(s, 2, game);
-    if (!after.empty()) {
-      BindText(s, 3, after);
-      sqlite3_bind_int64(s, 4, static_cast<long long>(std::time(nullptr)));
-    }
-    if (sqlite3_step(s) != SQLITE_DONE) return LedgerResult::Failed;
     s = c.Stmt("SELECT balance FROM accounts WHERE id = ?1 AND kind = 0");
     sqlite3_bind_int64(s, 1, player);
     if (sqlite3_step(s) != SQLITE_ROW) r = LedgerResult::NoAccount;
