@@ -88,7 +88,7 @@ int CFieldWnd::PlaceBet(int spot, void*, int amount) {
   if (check != PlaceResult::Placed) return 0;
   if (!Draw(spot, amount)) return 0;
   m_Model.PlaceBet(spot, amount);
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundChips, 0, 1);
+  if (g_pMultimedia && !m_build.quietPlace) g_pMultimedia->PlayResourceSound(kSoundChips, 0, 1);
   if (m_pParent && m_pParent->m_hWnd) ::PostMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 0, Notice(spot, amount));
   return 1;
 }

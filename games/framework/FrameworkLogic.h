@@ -141,6 +141,8 @@ struct FieldBuild {
   MaxRule maxRule;
   // WM_BET_CHANGED 0 carries MAKELPARAM(spot, amount) instead of the amount alone.
   bool spotInNotice;
+  // Chips the player lays on a spot make no sound (the table sounds its own round instead).
+  bool quietPlace = false;
 };
 
 // Index of the first spot whose rectangle holds the point, -1 none.

@@ -31,6 +31,7 @@ const casino::framework::FieldBuild& RouletteFieldBuild() {
       .caption = "Roulette Field Window",
       .maxRule = casino::framework::MaxRule::Total,
       .spotInNotice = false,
+      .quietPlace = true,
   };
   return build;
 }

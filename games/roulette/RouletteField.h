@@ -1,6 +1,7 @@
 #pragma once
 // The roulette build of the betting field's spot table: the 154 spots at their places in the
-// layout, a drop caught 2 pixels above or below a spot's rectangle, the maximum on the total.
+// layout, a drop caught 2 pixels above or below a spot's rectangle, the maximum on the total,
+// chips laid without the chips' sound.
 #include <string>
 
 #include "games/framework/FrameworkLogic.h"

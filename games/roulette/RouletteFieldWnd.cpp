@@ -5,21 +5,16 @@
 
 namespace casino::roulette {
 
-CRouletteFieldWnd::CRouletteFieldWnd() : CFieldWnd(RouletteFieldBuild()) {}
-
-BOOL CRouletteFieldWnd::Create(CWnd* control, CDibBitmap* background) {
-  return CFieldWnd::Create(control, 323, 44, 720, 434, background);
+BOOL CreateRouletteField(CFieldWnd& field, CWnd* control, CDibBitmap* background) {
+  const RECT& r = kRouletteFieldRect;
+  return field.Create(control, r.left, r.top, r.right, r.bottom, background);
 }
 
-SpotAmounts CRouletteFieldWnd::Amounts() const {
+SpotAmounts FieldAmounts(const CFieldWnd& field) {
   SpotAmounts a{};
-  for (int i = 0; i < kSpotCount; ++i) a[std::size_t(i)] = GetSpotAmount(i);
+  for (int i = 0; i < kSpotCount; ++i) a[std::size_t(i)] = field.GetSpotAmount(i);
   return a;
 }
-
-long long CRouletteFieldWnd::FreeGamePayout(int number) const { return roulette::FreeGamePayout(Amounts(), number); }
-
-std::string CRouletteFieldWnd::BetQuery() const { return roulette::BetQuery(Amounts()); }
 
 int StraightUpSpot(int number) {
   for (int i = 0; i < kSpotCount; ++i)
@@ -27,19 +22,20 @@ int StraightUpSpot(int number) {
   return -1;
 }
 
-bool CRouletteFieldWnd::MarkWinner(int number) {
+bool MarkWinner(CFieldWnd& field, int number) {
   CDibBitmap cone;
   const bool loaded = cone.LoadBitmapA("Bitmaps\\Games\\Roul\\Cone.bmp") != 0;
-  if (!m_Back.Section()) return loaded;
+  CDibBitmap& back = field.BackBuffer();
+  if (!back.Section()) return loaded;
   CDC mem;
   mem.CreateCompatibleDC(nullptr);
-  HGDIOBJ oldBitmap = ::SelectObject(mem.GetSafeHdc(), m_Back.Section());
+  HGDIOBJ oldBitmap = ::SelectObject(mem.GetSafeHdc(), back.Section());
   {
     CPen red(PS_SOLID, 2, RGB(255, 0, 0));
     HGDIOBJ oldPen = ::SelectObject(mem.GetSafeHdc(), red.m_hObject);
     HGDIOBJ oldBrush = ::SelectObject(mem.GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
     for (int i = 0; i < kSpotCount; ++i)
-      if (GetSpotAmount(i) != 0 && Covers(SpotAt(i), number)) {
+      if (field.GetSpotAmount(i) != 0 && Covers(SpotAt(i), number)) {
         const SpotPlace& p = PlaceAt(i);
         mem.Ellipse(p.x - 9, p.y - 8, p.x + 11, p.y + 6);
       }
@@ -64,11 +60,11 @@ bool CRouletteFieldWnd::MarkWinner(int number) {
     ::SelectObject(mem.GetSafeHdc(), oldBrush);
   }
   ::SelectObject(mem.GetSafeHdc(), oldBitmap);
-  if (marker.right > marker.left) casino::framework::BlitDib(m_Back, marker.left, marker.top, marker.right - marker.left,
+  if (marker.right > marker.left) casino::framework::BlitDib(back, marker.left, marker.top, marker.right - marker.left,
                                                                marker.bottom - marker.top, cone, 0, 0, SRCPAINT);
-  if (m_hWnd) {
-    Invalidate(FALSE);
-    UpdateWindow();
+  if (field.m_hWnd) {
+    field.Invalidate(FALSE);
+    field.UpdateWindow();
   }
   return loaded;
 }

@@ -19,16 +19,6 @@ class CSarvelProbe : public fwtest::CProbe<CSarvelCtrl> {
       case fwtest::kProbeGame:
         Fill(*reinterpret_cast<SarvelState*>(lParam));
         return 1;
-      case sarveltest::kProbeSpotBet: {
-        const int amount = int(lParam);
-        if (Chips().GetValue(amount < 0 ? casino::framework::kPlayFree : casino::framework::kPlayMoney) <
-            std::abs(amount))
-          return 0;
-        std::unique_ptr<CImageList> image(CChipsWnd::MakeChipImage(std::abs(amount)));
-        if (!Field().PlaceBet(int(wParam), image.get(), amount)) return 0;
-        Chips().TakeChips(amount);
-        return 1;
-      }
       case sarveltest::kProbeDrawCards:
         for (WPARAM i = 0; i < wParam; ++i) m_pShoe->DrawCard();
         return 1;

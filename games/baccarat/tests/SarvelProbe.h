@@ -7,9 +7,6 @@
 #include "games/framework/testing/Probe.h"
 
 namespace sarveltest {
-// wParam the spot, lParam the signed amount (negative free chips): chips from the rack onto
-// that spot as a drop does; 1 placed.
-constexpr UINT kProbeSpotBet = WM_USER + 310;
 // Draws wParam cards from the shoe, as coups would.
 constexpr UINT kProbeDrawCards = WM_USER + 311;
 }  // namespace sarveltest

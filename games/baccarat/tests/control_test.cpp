@@ -112,7 +112,7 @@ class SarvelTable : public ::testing::Test {
   bool Bet(int player, int banker, int tie) {
     const int amounts[3] = {player, banker, tie};
     for (int spot : {kSpotPlayer, kSpotBanker, kSpotTie})
-      if (amounts[spot] && site.SendMessage(sarveltest::kProbeSpotBet, WPARAM(spot), LPARAM(amounts[spot])) != 1)
+      if (amounts[spot] && site.SendMessage(fwtest::kProbeSpotBet, WPARAM(spot), LPARAM(amounts[spot])) != 1)
         return false;
     return PumpUntil([&] { return State().dealEnabled; }, 20000);
   }
@@ -219,7 +219,7 @@ TEST_F(SarvelTable, FreeCoupsFollowTheRulesAndPayTheField) {
     }
   }
   // Without enough free chips Space lays nothing.
-  site.SendMessage(sarveltest::kProbeSpotBet, kSpotTie, -State().chips.free);
+  site.SendMessage(fwtest::kProbeSpotBet, kSpotTie, -State().chips.free);
   ASSERT_TRUE(PumpUntil([&] { return State().dealEnabled; }, 20000));
   Press(ID_DEAL);
   ASSERT_TRUE(PumpUntil([&] { SarvelState t = State(); return t.coups == 6 && t.fieldEnabled; }));

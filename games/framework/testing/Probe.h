@@ -2,6 +2,8 @@
 // How a test reaches a game's table without a door in the shipped control: the test builds
 // its own copy of the control (the same sources) as CProbe<TheControl>, which answers these
 // messages in the same process. Shipped controls answer none of them.
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "games/framework/GameCtrl.h"
@@ -14,6 +16,9 @@ constexpr UINT kProbeSetDialogs = WM_USER + 301;  // lParam: an AccountDialogs t
 constexpr UINT kProbeBet = WM_USER + 302;         // wParam: dollars from the rack onto spot 0, lParam 1 free chips; 1 placed
 constexpr UINT kProbeTable = WM_USER + 303;       // lParam: a TableState to fill
 constexpr UINT kProbeGame = WM_USER + 304;        // lParam: the game's own state (its probe says which)
+// wParam the spot, lParam the signed amount (negative free chips): chips from the rack onto
+// that spot as a drop does; 1 placed.
+constexpr UINT kProbeSpotBet = WM_USER + 305;
 
 // What every table shows.
 struct TableState {
@@ -50,6 +55,16 @@ class CProbe : public Ctrl {
           return 0;
         std::unique_ptr<CImageList> image(CChipsWnd::MakeChipImage(int(wParam)));
         if (!this->Field().PlaceBet(0, image.get(), amount)) return 0;
+        this->Chips().TakeChips(amount);
+        return 1;
+      }
+      case kProbeSpotBet: {
+        const int amount = int(lParam);
+        if (this->Chips().GetValue(amount < 0 ? casino::framework::kPlayFree : casino::framework::kPlayMoney) <
+            std::abs(amount))
+          return 0;
+        std::unique_ptr<CImageList> image(CChipsWnd::MakeChipImage(std::abs(amount)));
+        if (!this->Field().PlaceBet(int(wParam), image.get(), amount)) return 0;
         this->Chips().TakeChips(amount);
         return 1;
       }

@@ -12,6 +12,7 @@
 #include "platform/base/Time.h"
 #include "platform/registry/Registry.h"
 #include "services/Globals.h"
+#include "services/Reply.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +103,15 @@ ClientProcess::~ClientProcess() {
   identity.reset();
 }
 
+bool ConnectClient(GameServer& server, ClientProcess& process) {
+  std::string hand = server.Base() + "/hand";
+  tavrin::Substitute(hand, process.identity->GetCryptMap(0));
+  process.settings->SetSetting("Misc", "HAND", hand.c_str(), 1);
+  if (process.network->EstablishConnection() != 0) return false;
+  process.network->SaveResponse();
+  return true;
+}
+
 bool OpenControlModule(const std::string& path) {
   std::error_code ec;
   const fs::path full = fs::canonical(path, ec);
@@ -128,6 +138,7 @@ std::string GameServer::Start(const Options& options) {
   }
   o.testShoe = options.testShoe;
   o.testDeck = options.testDeck;
+  o.testSpins = options.testSpins;
   std::string error;
   for (const std::string& spec : options.faults) {
     casino::server::Fault f;

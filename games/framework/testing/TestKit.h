@@ -51,6 +51,8 @@ class TableHost : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+class GameServer;
+
 // The process's client-services objects, as the floor makes them, in a memory registry;
 // `block` is the start-up block the floor sends with them.
 struct ClientProcess {
@@ -64,6 +66,11 @@ struct ClientProcess {
   GameStartBlock block;
 };
 
+// What the floor has done before it opens a table on the server: the process's network client
+// sent to the server's hand-over address and connected, its establish reply saved. False
+// when the connection failed.
+bool ConnectClient(GameServer& server, ClientProcess& process);
+
 // Opens a control module by its path and registers it (DllRegisterServer); false on failure.
 bool OpenControlModule(const std::string& path);
 
@@ -76,6 +83,7 @@ class GameServer {
     std::vector<std::string> faults;
     std::vector<int> testShoe;
     std::vector<int> testDeck;  // the poker tables' stacked deck
+    std::vector<int> testSpins;  // roulette's outcomes in turn
     bool testGame = true;
     std::string identity;  // the identity data file; empty: $CASINO_DIR/identity.dat
     std::string config;    // the configuration file's text ("establish.sFriend = 1" ...)

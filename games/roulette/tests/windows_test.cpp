@@ -17,6 +17,7 @@
 #include "games/roulette/RouletteHistoryWnd.h"
 #include "games/framework/LimitsWnd.h"
 #include "games/roulette/RouletteSpots.h"
+#include "games/framework/RoundWorker.h"
 #include "games/roulette/RouletteTable.h"
 #include "games/roulette/RouletteWheelOrder.h"
 #include "games/roulette/RouletteWheelWnd.h"
@@ -222,8 +223,8 @@ TEST(RouletteFieldTable, DropsMaximumAndTheRequest) {
 TEST_F(RouletteWindows, TheFieldTakesChipsToTheMaximumAndMarksTheWinner) {
   CDibBitmap layout;
   ASSERT_TRUE(layout.LoadBitmapA("Bitmaps\\Games\\Roul\\Roulette.bmp"));
-  CRouletteFieldWnd field;
-  ASSERT_TRUE(field.Create(&frame, &layout));
+  CFieldWnd field(RouletteFieldBuild());
+  ASSERT_TRUE(CreateRouletteField(field, &frame, &layout));
   bool warned = false;  // the maximum's text itself is the framework's
   field.m_fnWarn = [&](const std::string&) { warned = true; };
   field.SetMaxBet(100);
@@ -233,12 +234,12 @@ TEST_F(RouletteWindows, TheFieldTakesChipsToTheMaximumAndMarksTheWinner) {
   EXPECT_EQ(field.PlaceBet(139, nullptr, 10), 0);  // 95 + 10 above 100
   EXPECT_TRUE(warned);
   EXPECT_EQ(field.GetTotalBet(), 95);
-  EXPECT_EQ(field.BetQuery(), "&x115=10&x142=40&x146=25&x153=20");
+  EXPECT_EQ(BetQuery(FieldAmounts(field)), "&x115=10&x142=40&x146=25&x153=20");
 
   EXPECT_EQ(StraightUpSpot(37), 142);
   EXPECT_EQ(StraightUpSpot(0), 143);
   EXPECT_EQ(StraightUpSpot(2), 47);
-  ASSERT_TRUE(field.MarkWinner(37));
+  ASSERT_TRUE(MarkWinner(field, 37));
   // A ring around each spot covering 00 with chips (00's own lies under the cone), none
   // around red's chips.
   for (int spot : {153, 115}) {
@@ -253,4 +254,32 @@ TEST_F(RouletteWindows, TheFieldTakesChipsToTheMaximumAndMarksTheWinner) {
   EXPECT_NE(Colour(field.BackBuffer(), tipX, tipY), Colour(field.CleanCopy(), tipX, tipY));
   Shot("roulette-field-chips.png");
   field.DestroyWindow();
+}
+
+// A spin's reply as the round's thread judges it, with a stake of 10.
+TEST(RouletteSpinReply, JudgedAsTheTableReadsIt) {
+  using namespace casino::framework;
+  const struct {
+    const char* reply;
+    int status;
+    long long net;
+  } cases[] = {
+      {"iOk=1|iOutcome=17|iDbalance=350", kResultGood, 350},
+      {"iOutcome=37|iDbalance=-10|iOk=1", kResultGood, -10},
+      {"iOk=1|iOutcome=0|iDbalance=0", kResultGood, 0},
+      {"iOk=1|iOutcome=38|iDbalance=0", kResultUnusable, 0},
+      {"iOk=1|iOutcome=-1|iDbalance=0", kResultUnusable, 0},
+      {"iOk=1|iDbalance=5", kResultUnusable, 0},
+      {"iOk=1|iOutcome=3", kResultUnusable, 0},
+      {"iOk=1|iOutcome=3|iDbalance=3.50", kResultUnusable, 0},
+      {"iOk=1|iOutcome=3|iDbalance=-11", kResultUnusable, 0},  // more than the stake lost
+      {"iOk=1|iOutcome=3|iDbalance=351", kResultUnusable, 0},  // more than a straight up wins
+      {"iOk=2|sMsg=gone", kResultNoReply, 0},
+      {"iOk=3", kResultRefused, 0},
+  };
+  for (const auto& c : cases) {
+    long long net = 0;
+    EXPECT_EQ(JudgeSpinReply(c.reply, 10, &net), c.status) << c.reply;
+    EXPECT_EQ(net, c.net) << c.reply;
+  }
 }

@@ -2,6 +2,8 @@
 // the common pack's, and every sound is there in the table's format and timing.
 #include <gtest/gtest.h>
 
+#include "outside/packs/tests/GamePack.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +48,26 @@ TEST(Tambrel, JoinsTheControlsChainInFrontOfTheCommonPack) {
   // Settings, Contact, Buy, Cash-out, Rules, Login, Exit, Friend.
   const int left[8] = {0, 74, 296, 373, 449, 668, 736, 525};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(parsed.left[i], left[i]) << kToolbarButtons[i].picture;
+
+  // The table's texts, each with the conversions the control passes, and short enough for
+  // the table's message line of 33 characters.
+  const struct {
+    UINT id;
+    const char* conversions;
+  } texts[] = {{10002, ""}, {10003, ""}, {10004, "i"}, {10005, "i"}, {10006, ""}, {10009, ""}, {10083, ""}};
+  for (const auto& t : texts) {
+    std::string text;
+    ASSERT_TRUE(LoadText(t.id, text)) << t.id;
+    EXPECT_EQ(Conversions(text), t.conversions) << t.id << ": " << text;
+    EXPECT_LE(text.size(), 33u) << t.id << ": " << text;
+  }
+
+  // The chips' and the open table's sounds, as every table's pack holds them.
+  for (UINT id : {208u, 210u}) {
+    Resource wave = FindWave(id);
+    ASSERT_TRUE(wave) << id;
+    EXPECT_STREQ(ModuleName(wave.module), "Tambrel.dll") << id;
+  }
 
   // The common pack still answers what Tambrel does not hold.
   std::string common;

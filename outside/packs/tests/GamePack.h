@@ -4,11 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 
 #include "platform/res/Resources.h"
+
+// The conversions of a format text, in order ("s", "f", ...); "%%" is no conversion.
+inline std::string Conversions(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (i + 1 < text.size() && text[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < text.size() && std::strchr("-+ #0123456789.l", text[j])) ++j;
+    if (j < text.size()) out += text[j];
+    i = j;
+  }
+  return out;
+}
 
 inline std::string PackText(UINT id) {
   std::string t;

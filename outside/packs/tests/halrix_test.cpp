@@ -2,6 +2,8 @@
 // library and the floor look up, and each format text takes exactly its callers' arguments.
 #include <gtest/gtest.h>
 
+#include "outside/packs/tests/GamePack.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,23 +18,6 @@ namespace {
 using platform::res::ItemKind;
 constexpr DWORD kVisible = 0x10000000;  // WS_VISIBLE
 constexpr DWORD kPush = 0x0, kDefPush = 0x1, kOwnerDraw = 0xB;  // button types
-
-// The conversions of a format text, in order ("s", "f", ...); "%%" is no conversion.
-std::string Conversions(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') continue;
-    if (i + 1 < text.size() && text[i + 1] == '%') {
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    while (j < text.size() && std::strchr("-+ #0123456789.l", text[j])) ++j;
-    if (j < text.size()) out += text[j];
-    i = j;
-  }
-  return out;
-}
 
 struct TextCase {
   UINT id;

@@ -2,33 +2,14 @@
 // language code and toolbar layout, and its sounds.
 #include <gtest/gtest.h>
 
+#include "outside/packs/tests/GamePack.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/res/Resources.h"
 #include "platform/res/PackBinding.h"
-
-namespace {
-
-// The conversions of a format text, in order; "%%" is none.
-std::string Conversions(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') continue;
-    if (i + 1 < text.size() && text[i + 1] == '%') {
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    while (j < text.size() && std::strchr("-+ #0123456789.l", text[j])) ++j;
-    if (j < text.size()) out += text[j];
-    i = j;
-  }
-  return out;
-}
-
-}  // namespace
 
 TEST(Perlix, TextsLayoutAndSounds) {
   CInitLangD bind(0);
