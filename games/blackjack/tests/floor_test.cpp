@@ -9,20 +9,14 @@
 // The server's balance at that moment is the ledger's: every movement before the next deal.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "testsupport/FloorRun.h"
+#include "testsupport/FloorScript.h"
 
-using casino::testing::FloorRun;
-using casino::testing::ReadFile;
-using casino::testing::WindowText;
+using namespace casino::testing;
 
 namespace {
 
@@ -33,137 +27,32 @@ constexpr int kTensX = 652, kTensTopChip = 358;     // stack base 423, ten chips
 constexpr int kFivesX = 695, kOneFiveChip = 370;    // stack base 389, a single chip
 constexpr int kSpotX = 397, kSpotY = 264;           // the bet spot
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
-
-// The automation script of one floor run.
-class Script {
+// The automation script of one floor run, with blackjack's table.
+class Script : public casino::testing::FloorScript {
  public:
-  explicit Script(const FloorRun& run) : run_(run) { text_ = "timeout 30000\n"; }
-  Script& operator<<(const std::string& line) {
-    text_ += line + "\n";
+  explicit Script(const FloorRun& run) : FloorScript(run) {}
+  template <class T>
+  Script& operator<<(const T& line) {
+    FloorScript::operator<<(line);
     return *this;
   }
-  std::string Dump(const std::string& name) {
-    const std::string path = (run_.dir / (name + ".txt")).string();
-    *this << "dump " + Quote(path);
-    return path;
-  }
-  void Shot(const std::string& name) { *this << "screenshot " + Quote(run_.Shot(name).string()); }
 
   // The start-up dialog closed, blackjack chosen in the lobby.
-  void OpenBlackjack() {
-    *this << "wait enabled id 201" << "click id 201" << "wait gone id 201" << "wait window id 500" << "wait idle"
-          << "click id 500";
-  }
-  // The log-in dialog the table opens, and the server's greeting.
-  void LogIn(const std::string& user, const std::string& password) {
-    *this << "wait enabled id 205" << "click id 204" << "key ctrl+A BACK" << "type " + Quote(user) << "click id 205"
-          << "type " + Quote(password) << "click id 201" << "wait gone id 205" << "wait window \"You are logged in\""
-          << "click \"OK\"" << "wait gone \"You are logged in\"" << "wait enabled id 1035";
-  }
+  void OpenBlackjack() { OpenGame(500); }
   // Chips dragged from the rack onto the bet spot, each one a drag.
   void Bet(int tens, int fives = 0) {
     for (int i = 0; i < tens; ++i) *this << Drag(kTensX, kTensTopChip);
     for (int i = 0; i < fives; ++i) *this << Drag(kFivesX, kOneFiveChip);
     *this << "wait enabled id 1043";
   }
-  // A game button pressed and its step over: the program idle with `next` enabled.
-  void Press(int id, int next) { *this << "click id " + std::to_string(id) << "wait idle" << Enabled(next); }
   // The round's last press: the settlement's pause ends with Buy enabled again.
   void PressToEnd(int id) { *this << "click id " + std::to_string(id) << "wait idle" << Enabled(1035) << "wait idle"; }
-  // What the Cash-out dialog offers, read and left without cashing out.
-  std::string CheckMoney(const std::string& name) {
-    // Item 1040 of the dialog shares its id with the table's Rules button, under the dialog.
-    *this << Enabled(1036) << "click id 1036" << "wait enabled \"Cash Out\"" << "click id 1040" << "type \"999999\""
-          << "click \"OK\"" << "wait idle";
-    const std::string path = Dump(name);
-    *this << "key ESCAPE" << "wait gone \"Cash Out\"" << Enabled(1035);
-    return path;
-  }
-  const std::string& Text() const { return text_; }
 
-  static std::string Enabled(int id) { return "wait enabled id " + std::to_string(id); }
   static std::string Drag(int x, int y) {
     return "drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(kSpotX) + " " +
            std::to_string(kSpotY);
   }
-
- private:
-  const FloorRun& run_;
-  std::string text_;
 };
-
-// One line of `casino-admin ledger`: "ID DATE TIME KIND AMOUNT NOTE".
-struct Movement {
-  int id = 0;
-  std::string kind;
-  long cents = 0;
-  std::string note;
-};
-
-long Cents(const std::string& amount) {
-  double v = std::atof(amount.c_str());
-  return std::lround(v * 100);
-}
-
-// Oldest first.
-std::vector<Movement> Ledger(const FloorRun& run, const std::string& user) {
-  std::istringstream in(run.Admin({"ledger", user, "200"}));
-  std::vector<Movement> out;
-  std::string line;
-  std::getline(in, line);  // "USER BALANCE"
-  while (std::getline(in, line)) {
-    std::istringstream l(line);
-    Movement m;
-    std::string date, time, amount;
-    if (!(l >> m.id >> date >> time >> m.kind >> amount)) continue;
-    std::getline(l >> std::ws, m.note);
-    m.cents = Cents(amount);
-    out.insert(out.begin(), m);
-  }
-  return out;
-}
-
-// The balance after each round: the movements up to the next deal's stake (the last round:
-// up to the end, or to the first movement that is not blackjack's).
-std::vector<long> BalanceAfterRounds(const std::vector<Movement>& ledger) {
-  std::vector<long> after;
-  long balance = 0;
-  bool inRound = false;
-  for (const Movement& m : ledger) {
-    const bool deal = m.kind == "blackjack" && m.note == "deal" && m.cents < 0;
-    if ((deal || m.kind != "blackjack") && inRound) {
-      after.push_back(balance);
-      inRound = false;
-    }
-    if (deal) inRound = true;
-    balance += m.cents;
-  }
-  if (inRound) after.push_back(balance);
-  return after;
-}
-
-// "1" or "0": whether the first window with that id in a dump is enabled.
-std::string Enabled(const std::string& dump, int id) {
-  std::istringstream in(dump);
-  const std::string want = " id=" + std::to_string(id) + " ";
-  for (std::string line; std::getline(in, line);) {
-    auto at = line.find(" enabled=");
-    if (line.find(want) != std::string::npos && at != std::string::npos) return line.substr(at + 9, 1);
-  }
-  return "?";
-}
-
-std::string Show(const std::vector<Movement>& ledger) {
-  std::string s;
-  for (const Movement& m : ledger)
-    s += std::to_string(m.id) + " " + m.kind + " " + std::to_string(m.cents) + " " + m.note + "\n";
-  return s;
-}
-
-}  // namespace
-
-namespace {
 
 // A card of the stacked shoe: 13 x suit + rank, ace 1 to king 13.
 int Card(int suit, int rank) { return 13 * suit + rank; }
@@ -171,26 +60,6 @@ int Card(int suit, int rank) { return 13 * suit + rank; }
 std::string ShoeText(const std::vector<int>& cards) {
   std::string s;
   for (int c : cards) s += (s.empty() ? "" : ",") + std::to_string(c);
-  return s;
-}
-
-// The purchase as a player makes it: the amount typed, the card chosen as the way to pay,
-// its details typed; the server's thanks is left open.
-void BuyByCard(Script& s, int dollars) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  const std::string year = std::to_string((tm.tm_year + 1900 + 3) % 100);
-  s << "click id 1035" << "wait enabled id 224" << "click id 224" << "type " + Quote(std::to_string(dollars))
-    << "click id 201" << "wait enabled id 1006" << "click id 1006" << "wait enabled id 218" << "click id 217"
-    << "type \"Ann Lee\"" << "click id 218" << "type \"4111 1111 1111 1111\"" << "click id 230" << "type \"12\""
-    << "click id 219" << "type " + Quote(year) << "click id 201" << "wait window \"Information\"";
-}
-
-// What moved on the player's account, one "KIND CENTS NOTE" line per movement, oldest first.
-std::string Movements(const std::vector<Movement>& ledger) {
-  std::string s;
-  for (const Movement& m : ledger) s += m.kind + " " + std::to_string(m.cents) + " " + m.note + "\n";
   return s;
 }
 
@@ -209,7 +78,7 @@ class OmbrelFloor : public ::testing::Test {
   // dollar (the cents of a natural stay in the money display's account).
   void ExpectBooksEqual(const std::vector<long>& cents) {
     const std::vector<Movement> ledger = Ledger(run_, "ann");
-    const std::vector<long> server = BalanceAfterRounds(ledger);
+    const std::vector<long> server = BalanceAfterRounds(ledger, "blackjack");
     ASSERT_EQ(server.size(), cents.size()) << Show(ledger);
     ASSERT_EQ(money_.size(), cents.size());
     for (size_t i = 0; i < cents.size(); ++i) {
