@@ -14,6 +14,7 @@
 #include "games/baccarat/SarvelIds.h"
 #include "games/baccarat/tests/SarvelProbe.h"
 #include "games/framework/Shoe.h"
+#include "games/framework/testing/FaultCases.h"
 #include "games/framework/testing/TestKit.h"
 #include "games/framework/tests/ServerLogin.h"
 #include "outside/server/src/Server.h"
@@ -288,31 +289,16 @@ TEST_F(SarvelServer, RealCoupsKeepTheTablesMoneyEqualToTheServers) {
 }
 
 // A coup against every fault of the server's: the table ends as the rules say for what it
-// got back, and its money equals the server's.
-enum class Ends { LogInAgain, GoesOn, Closes };
-struct FaultCase {
-  const char* name;
-  const char* kind;  // the fault spec before "@sarvel#1"; null: the session is refused
-  Ends ends;
-};
-// The client waits 1.5 s for a silent server.
-const FaultCase kFaults[] = {
-    {"Drop", "drop", Ends::LogInAgain},
-    {"SlowBeyondTheTimeOut", "delay=3500", Ends::LogInAgain},
-    {"SlowWithinTheTimeOut", "delay=700", Ends::GoesOn},
-    {"Http500", "http=500", Ends::LogInAgain},
-    {"NoOk", "no-ok", Ends::LogInAgain},
-    {"Malformed", "malformed", Ends::LogInAgain},
-    {"Refused", nullptr, Ends::Closes},
-};
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+// got back, and its money equals the server's. The client waits 1.5 s for a silent server.
+using fwtest::Ends;
+using fwtest::FaultCase;
+const std::vector<FaultCase> kFaults = fwtest::FaultCases(3500, 700);
 
 class SarvelFault : public SarvelServer, public ::testing::WithParamInterface<FaultCase> {
  protected:
   long StallTimeoutMs() const override { return 1500; }
   std::vector<std::string> FaultSpecs() const override {
-    if (!GetParam().kind) return {};
-    return {std::string(GetParam().kind) + "@sarvel#1"};
+    return fwtest::FaultSpecs(GetParam(), "sarvel", 1);
   }
 };
 
@@ -322,7 +308,7 @@ TEST_P(SarvelFault, EndsAsTheRulesSayWithTheMoneyEqual) {
   const int loginsBefore = logins;
   ASSERT_TRUE(Bet(0, 10, 0));
   CString stale("not-a-session");
-  if (!GetParam().kind) network->SetConnID(&stale);
+  if (GetParam().kind.empty()) network->SetConnID(&stale);
   const long long serverBefore = ServerCents();
   ASSERT_TRUE(Coup());
   SarvelState s = State();
@@ -356,7 +342,6 @@ TEST_P(SarvelFault, EndsAsTheRulesSayWithTheMoneyEqual) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SarvelFault, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, SarvelFault, ::testing::ValuesIn(kFaults), fwtest::FaultCaseName);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "games/blackjack/OmbrelCtrl.h"
 #include "games/blackjack/tests/OmbrelProbe.h"
+#include "games/framework/testing/FaultCases.h"
 #include "games/framework/testing/TestKit.h"
 #include "outside/identity/CIDObj.h"
 #include "outside/server/src/Faults.h"
@@ -156,7 +157,8 @@ TEST_F(OmbrelServer, RealRoundsKeepTheClientsMoneyEqualToTheServers) {
 
 // Every round step against every fault of the server's: the table ends as the rules say for
 // what the client got back, and no chips are lost or invented on the way.
-enum class Ends { LogInAgain, GoesOn, Closes };
+using fwtest::Ends;
+using fwtest::FaultCase;
 
 struct StepCase {
   const char* name;
@@ -165,25 +167,10 @@ struct StepCase {
 const StepCase kSteps[] = {{"Deal", 0},         {"Hit", ID_HIT},     {"Stay", ID_STAY},
                            {"Double", ID_DOUBLE}, {"Split", ID_SPLIT}, {"Insure", ID_INSURANCE}};
 
-struct FaultCase {
-  const char* name;
-  const char* kind;  // the fault spec before "@black#N"; null: the session is refused
-  Ends ends;
-};
-// The client waits 4 s for a silent server: far from both delays, so that a loaded or
-// sanitized run still falls on the same side of it.
-const FaultCase kFaults[] = {
-    {"Drop", "drop", Ends::LogInAgain},
-    {"SlowBeyondTheTimeOut", "delay=9000", Ends::LogInAgain},
-    {"SlowWithinTheTimeOut", "delay=500", Ends::GoesOn},
-    {"Http500", "http=500", Ends::LogInAgain},
-    {"NoOk", "no-ok", Ends::LogInAgain},
-    {"Malformed", "malformed", Ends::LogInAgain},
-    {"Refused", nullptr, Ends::Closes},
-};
+// The client waits 4 s for a silent server.
+const std::vector<FaultCase> kFaults = fwtest::FaultCases(9000, 500);
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class OmbrelStepFault : public OmbrelServer,
                         public ::testing::WithParamInterface<std::tuple<StepCase, FaultCase>> {
@@ -193,8 +180,7 @@ class OmbrelStepFault : public OmbrelServer,
   long StallTimeoutMs() const override { return 4000; }
   // The deal is the first "black" request, the step under test the second.
   std::vector<std::string> FaultSpecs() const override {
-    if (!Kind().kind) return {};
-    return {std::string(Kind().kind) + "@black#" + (Step().button ? "2" : "1")};
+    return fwtest::FaultSpecs(Kind(), "black", Step().button ? 2 : 1);
   }
   // A pair of eights against an ace: every action is open after the deal.
   std::vector<int> TestShoe() const override { return {8, 14, 34, 7, 3, 10, 9, 5, 10, 6, 7, 23}; }
@@ -216,7 +202,7 @@ TEST_P(OmbrelStepFault, EndsAsTheRulesSayWithTheBooksEqual) {
   ASSERT_TRUE(PumpUntil([&] { return State().enabled & kDeal; }));
   CString stale("not-a-session");
   long long serverBefore = ServerCents();
-  if (!Kind().kind && !Step().button) network->SetConnID(&stale);
+  if (Kind().kind.empty() && !Step().button) network->SetConnID(&stale);
   Press(ID_DEAL);
   if (Step().button) {
     WaitForTheStep();
@@ -224,7 +210,7 @@ TEST_P(OmbrelStepFault, EndsAsTheRulesSayWithTheBooksEqual) {
     ASSERT_EQ(s.errors, 0);
     ASSERT_TRUE(s.enabled & ButtonOf(Step().button)) << s.enabled;
     serverBefore = ServerCents();
-    if (!Kind().kind) network->SetConnID(&stale);
+    if (Kind().kind.empty()) network->SetConnID(&stale);
     Press(Step().button);  // insurance: the box's question is answered Yes
   }
   WaitForTheStep();

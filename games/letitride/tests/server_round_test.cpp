@@ -3,6 +3,10 @@
 // balance after every round; and a round left by a lost connection restored at the log-in.
 #include "games/letitride/tests/RideFixture.h"
 
+#include <cstdlib>
+#include <tuple>
+
+#include "games/framework/testing/FaultCases.h"
 #include "games/poker/PokerHand.h"
 #include "outside/identity/CIDObj.h"
 #include "outside/server/src/Server.h"
@@ -49,7 +53,8 @@ class RideServer : public RideFixture {
   void Start() {
     AccountDialogs d;
     // As the log-in dialog sends it: the game's letter names the table logging in.
-    d.login = [net = network](int* cents, CString* user, CString*, int*, const char* letter, int) {
+    d.login = [net = network, this](int* cents, CString* user, CString*, int*, const char* letter, int) {
+      ++logins;
       const std::string q = std::string("open&sUsername=ann&cPwd=secret1&i") + letter + "type=-1";
       if (net->DoQuery(q.c_str(), 0) != 1) return 0;
       int ok = 0, dollars = 0;
@@ -76,6 +81,7 @@ class RideServer : public RideFixture {
   }
 
   std::vector<std::string> faults;
+  int logins = 0;
   fwtest::GameServer game;
   long long account = 0;
   CClientNetwork* network = nullptr;
@@ -217,3 +223,106 @@ TEST_F(RideLostConnection, TheRoundComesBackAtTheNextLogIn) {
   EXPECT_EQ(s.cards[4], kDeck[4]);
   EXPECT_EQ(RackCents(s), ServerCents());
 }
+
+// Each step of a round against every fault of the server's: the table ends as the rules say
+// for what the client got back, and its rack equals the server's balance.
+namespace {
+
+using fwtest::Ends;
+using fwtest::FaultCase;
+
+struct StepCase {
+  const char* name;
+  int nth;  // the round's nth "ride" request: the deal, bet 1 back, let bet 2 ride
+};
+const StepCase kSteps[] = {{"Deal", 1}, {"FirstDecisionBetBack", 2}, {"SecondDecisionLetItRide", 3}};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+// The client waits 4 s for a silent server.
+const std::vector<FaultCase> kFaults = fwtest::FaultCases(9000, 500);
+
+class RideStepFault : public RideServer, public ::testing::WithParamInterface<std::tuple<StepCase, FaultCase>> {
+ protected:
+  RideStepFault() { faults = fwtest::FaultSpecs(Kind(), "ride", Step().nth); }
+  const StepCase& Step() const { return std::get<0>(GetParam()); }
+  const FaultCase& Kind() const { return std::get<1>(GetParam()); }
+  void StartServer() override {
+    setenv("CASINO_NET_STALL_TIMEOUT_MS", "4000", 1);
+    RideServer::StartServer();
+  }
+  // Until the step is over; the worker's question whether to try again is declined.
+  bool WaitForTheStep() {
+    return fwtest::PumpUntil([&] {
+      if (HWND box = ::FindWindow(nullptr, "Error")) ::PostMessage(box, WM_CLOSE, 0, 0);
+      RideState t = State();
+      return !t.stepRunning && (t.errors > 0 || t.rounds > 0 || (t.ride && t.betBack));
+    });
+  }
+};
+
+}  // namespace
+
+TEST_P(RideStepFault, EndsAsTheRulesSayWithTheBooksEqual) {
+  Start();
+  ASSERT_EQ(RackCents(State()), 20000);
+  const int loginsBefore = logins;
+  for (int spot = 0; spot < 3; ++spot) ASSERT_TRUE(Bet(spot, 10));
+  ASSERT_TRUE(Bet(kSideBetSpot, 1));
+  ASSERT_TRUE(fwtest::PumpUntil([&] { return State().deal; }));
+  CString stale("not-a-session");
+  long long serverBefore = 0;
+  const int presses[3] = {ID_DEAL, ID_BETBACK, ID_LETITRIDE};
+  // The steps before the one under test are answered as usual.
+  for (int i = 0; i < Step().nth; ++i) {
+    if (i == Step().nth - 1) {
+      serverBefore = ServerCents();
+      if (Kind().kind.empty()) network->SetConnID(&stale);
+    }
+    Press(presses[i]);
+    ASSERT_TRUE(WaitForTheStep());
+    if (i < Step().nth - 1) ASSERT_EQ(State().errors, 0) << "step " << i + 1;
+  }
+  RideState s = State();
+  switch (Kind().ends) {
+    case Ends::LogInAgain:
+      EXPECT_EQ(s.errors, 1);
+      EXPECT_EQ(logins, loginsBefore + 1);
+      EXPECT_EQ(s.stage, 0);
+      for (int a : s.spots) EXPECT_EQ(a, 0);
+      EXPECT_EQ(s.community + s.player, 0);
+      EXPECT_EQ(s.light, 3);
+      EXPECT_TRUE(s.buyEnabled && s.exitEnabled && s.fieldEnabled);
+      EXPECT_FALSE(s.deal || s.ride || s.betBack);
+      EXPECT_EQ(s.lastText, 10000u);
+      // What the server played stays played: the rack is the balance it keeps.
+      EXPECT_EQ(RackCents(s), ServerCents());
+      EXPECT_EQ(frame.closeRequests, 0);
+      // The table is open again: a bet brings Deal back.
+      ASSERT_TRUE(Bet(0, 10));
+      EXPECT_TRUE(fwtest::PumpUntil([&] { return State().deal; }, 5000));
+      break;
+    case Ends::GoesOn:
+      EXPECT_EQ(s.errors, 0);
+      EXPECT_EQ(logins, loginsBefore);
+      // Played out by letting what is left ride.
+      while (State().rounds == 0) {
+        ASSERT_TRUE(State().ride) << State().stage;
+        Press(ID_LETITRIDE);
+        ASSERT_TRUE(WaitForTheStep());
+        ASSERT_EQ(State().errors, 0);
+      }
+      EXPECT_EQ(RackCents(State()), ServerCents());
+      EXPECT_EQ(frame.closeRequests, 0);
+      break;
+    case Ends::Closes:
+      EXPECT_EQ(s.errors, 1);
+      EXPECT_EQ(frame.closeRequests, 1);
+      EXPECT_EQ(ServerCents(), serverBefore) << "the refused step moved no money";
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RideStepFault, ::testing::Combine(::testing::ValuesIn(kSteps), ::testing::ValuesIn(kFaults)),
+                         [](const ::testing::TestParamInfo<RideStepFault::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
