@@ -41,12 +41,6 @@ std::string Formatted(UINT id, T value) {
 
 }  // namespace
 
-HandLayout CRideHandWnd::LayOutCards(const RECT& rect, int n) {
-  HandLayout layout{};
-  for (int i = 0; i < n; ++i) layout.cards.push_back(RideCardPlace(rect, n, i));
-  return layout;
-}
-
 CRideCtrl::CRideCtrl() : CGameCtrl(kRideDefinition) {}
 
 CRideCtrl::~CRideCtrl() { m_round.Stop(10000); }

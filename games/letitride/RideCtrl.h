@@ -5,25 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "games/framework/CardHandWnd.h"
 #include "games/framework/GameCtrl.h"
 #include "games/framework/JackpotWnd.h"
 #include "games/framework/Shoe.h"
+#include "games/letitride/RideHandWnd.h"
 #include "games/letitride/RideRound.h"
 #include "games/letitride/RideTable.h"
 #include "services/ClientAnim.h"
 #include "services/DibBitmap.h"
 
 inline constexpr char kRideProgId[] = "Ride.RideCtrlZelq.1";
-
-// A hand of Let It Ride: its cards where the card turn draws them.
-class CRideHandWnd : public CCardHandWnd {
- public:
-  CRideHandWnd() : CCardHandWnd(casino::letitride::kRideHands) {}
-
- protected:
-  casino::framework::HandLayout LayOutCards(const RECT& rect, int n) override;
-};
 
 class CRideCtrl : public CGameCtrl, private casino::framework::ShoeView {
  public:

@@ -12,6 +12,7 @@
 #include "games/framework/FieldWnd.h"
 #include "games/framework/JackpotWnd.h"
 #include "games/framework/LimitsWnd.h"
+#include "games/letitride/RideHandWnd.h"
 #include "games/letitride/RideTable.h"
 #include "platform/screen/Screen.h"
 
@@ -33,14 +34,20 @@ TEST(RideTableWindows, ATableMidRoundLooksLikeTheTable) {
   CFieldWnd field(kRideField);
   ASSERT_TRUE(field.Create(&table, f.left, f.top, f.right, f.bottom, &picture));
   for (int spot = 0; spot < 3; ++spot) EXPECT_EQ(field.PlaceBet(spot, nullptr, 10), 1) << spot;
-  // The side bet lies under its light, which the field shows full.
-  BlitDib(field.BackBuffer(), kJackpotLight.left, kJackpotLight.top, 60, 33, light, 0, 0, SRCCOPY);
+  // The side bet's chip is shown as the full light, as the control draws it.
+  field.m_fnDrawSpot = [&](int spot) {
+    if (spot != kSideBetSpot) return false;
+    field.ShowPicture(light, kJackpotLight.left, kJackpotLight.top);
+    return true;
+  };
   EXPECT_EQ(field.PlaceBet(kSideBetSpot, nullptr, 1), 1);
-  CCardHandWnd community(kRideHands), player(kRideHands);
+  CRideHandWnd community, player;
   ASSERT_TRUE(community.Create(&table, kCommunityRect.left, kCommunityRect.top, kCommunityRect.right,
                                kCommunityRect.bottom, &picture));
   ASSERT_TRUE(player.Create(&table, kPlayerRect.left, kPlayerRect.top, kPlayerRect.right, kPlayerRect.bottom,
                             &picture));
+  community.SetHandRect(0, kCommunityLayout);
+  player.SetHandRect(0, kPlayerSpread);
   for (int card : {28, 31, 33}) player.AddCard(CCardObject(card, 1));
   community.AddCard(CCardObject(0, 0));
   community.AddCard(CCardObject(36, 1));

@@ -42,11 +42,11 @@ Canvas JackpotLight(int state) {
   c.FillShape(RoundRect(6, 6, 54, 27, 5), Solid(state == 0 ? rgb(30, 8, 10) : rgb(150, 18, 24)));
   c.Text("JACKPOT", 30.f, 6.f, 10, state == 0 ? rgb(110, 80, 40) : rgb(255, 236, 160), Align::Centre, true);
   c.Text("$1", 30.f, 16.f, 9, lamp, Align::Centre, true);
-  if (state == 2) {  // the chip on the lamp
-    c.FillShape(EllipseShape(30, 20, 16, 9), Solid(rgb(0, 0, 0)), 0.5f);
-    c.FillShape(EllipseShape(30, 18, 15, 8), Solid(rgb(240, 240, 240)));
-    c.FillShape(Ring(30, 18, 9, 12), Solid(rgb(30, 60, 170)));
-    c.Text("1", 30.f, 12.f, 10, rgb(20, 20, 60), Align::Centre, true);
+  if (state == 2) {  // the chip on the lamp, under the word that stays readable
+    c.FillShape(Circle(31, 24, 8.5f), Solid(rgb(0, 0, 0)), 0.5f);
+    c.FillShape(Circle(30, 23, 8), Solid(rgb(240, 240, 240)));
+    c.FillShape(Ring(30, 23, 5.5f, 8), Solid(rgb(30, 60, 170)));
+    c.Text("1", 30.f, 17.f, 9, rgb(20, 20, 60), Align::Centre, true);
   }
   return c;
 }
