@@ -81,7 +81,7 @@ int CFieldWnd::PlaceBet(int spot, void*, int amount) {
     CString text;
     std::string format;
     platform::res::LoadText(kTextOverMaximum, format);
-    text.Format(format.c_str(), double(m_Model.GetMaxBet()));
+    text.Format(format.c_str(), m_bCents ? m_Model.GetMaxBet() * 0.01 : double(m_Model.GetMaxBet()));
     if (m_fnWarn) m_fnWarn(text.str());
     return 0;
   }

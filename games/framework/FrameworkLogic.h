@@ -164,6 +164,8 @@ struct LimitsBuild {
   const char* caption;
   const char* font;  // the digit glyphs side by side
   int glyphs;        // how many glyphs the font holds (its width / glyphs is one glyph)
+  // A limit as the plaque writes it, each character c the font's glyph c - '0'; null: "%i".
+  std::string (*text)(int value) = nullptr;
 };
 struct DigitPlacement {
   int x;

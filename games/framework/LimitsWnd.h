@@ -16,10 +16,12 @@ class CLimitsWnd : public casino::framework::CTableWnd {
   void DrawDigits(const std::string& text, int x, int y, CDC* dc = nullptr);
 
  protected:
-  // A limit as the plaque writes it ("%i"), and the font's glyph of a character (-1 a blank):
-  // a game whose plaque shows cents or more glyphs than the digits says so here.
-  virtual std::string TextOf(int value) const { return casino::framework::LimitText(value); }
-  virtual int GlyphOf(char c) const { return c >= '0' && c <= '9' ? c - '0' : -1; }
+  // A limit as the plaque writes it (the build's text, else "%i"), and the font's glyph of a
+  // character (-1 a blank): glyph c - '0' of those the font holds.
+  virtual std::string TextOf(int value) const {
+    return m_build.text ? m_build.text(value) : casino::framework::LimitText(value);
+  }
+  virtual int GlyphOf(char c) const { return c >= '0' && c - '0' < m_build.glyphs ? c - '0' : -1; }
 
  private:
   casino::framework::LimitsBuild m_build;

@@ -340,6 +340,16 @@ TEST_F(FwWindows, CentsRackCountsQuartersAndKeepsLargeFreeBetsWhole) {
   EXPECT_EQ(free, 8 + 2000);
   EXPECT_EQ(chips.GetValue(1), 100);
 
+  // The maximum of a cents field is said in dollars.
+  std::string warned;
+  field.m_fnWarn = [&](const std::string& text) { warned = text; };
+  field.ClearBets();
+  field.SetBetState(kBetOpen);
+  field.SetMaxBet(1000);
+  EXPECT_EQ(field.PlaceBet(0, nullptr, 1025), 0);
+  EXPECT_NE(warned.find("10.00"), std::string::npos) << warned;
+  EXPECT_EQ(warned.find("1000"), std::string::npos) << warned;
+
   chips.DestroyWindow();
   field.DestroyWindow();
   control.DestroyWindow();

@@ -85,16 +85,15 @@ Canvas Balls() {
   return c;
 }
 
-// The check mark laid on a marked cell; black around it is transparent.
+// The mark laid on a marked cell: a red ring round the number, which stays readable (and
+// turns dark red when drawn); black inside and around it is transparent.
 Canvas Check() {
   Canvas c(37, 31, rgb(0, 0, 0));
-  const Shape tick = Union(RoundRect(5, 15, 15, 20, 2), RoundRect(11, 20, 16, 26, 2));
-  c.FillShape(Circle(18.5f, 15.5f, 13.f), Solid(rgb(200, 20, 30)), 0.75f);
-  c.FillShape(tick, Solid(rgb(255, 255, 255)));
-  for (int k = 0; k < 14; ++k) c.FillShape(Circle(14.f + float(k), 24.f - float(k) * 1.1f, 2.4f), Solid(rgb(255, 255, 255)));
+  c.FillShape(EllipseShape(18.5f, 15.5f, 18.f, 15.f), Solid(rgb(210, 24, 34)));
+  c.FillShape(EllipseShape(18.5f, 15.5f, 14.8f, 12.f), Solid(rgb(0, 0, 0)));
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x)
-      if (c.At(x, y).r + c.At(x, y).g + c.At(x, y).b < 30.f) c.SetIndex(x, y, kBlackIndex);
+      if (c.At(x, y).r + c.At(x, y).g + c.At(x, y).b < 60.f) c.SetIndex(x, y, kBlackIndex);
   return c;
 }
 
