@@ -18,7 +18,7 @@ int Usage() {
   std::cerr << "usage: casino-server [--host H] [--port P] [--db FILE] [--identity FILE] [--config FILE]\n"
                "                     [--files DIR] [--signing-key FILE] [--threads N] [--sync full|normal]\n"
                "                     [--redirect] [--test-game] [--test-shoe CARD,CARD,...] [--test-deck CARD,...] [--test-spins N,...]\n"
-               "                     [--test-reels S,S,S,...]\n"
+               "                     [--test-reels S,S,S,...] [--test-draws N,...]\n"
                "                     [--fault KIND[=ARG][@WHERE]]...\n";
   return 2;
 }
@@ -61,17 +61,20 @@ int main(int argc, char** argv) {
       o.fullSync = v == "full";
       continue;
     }
-    if ((a == "--test-shoe" || a == "--test-deck" || a == "--test-spins" || a == "--test-reels") && value(v)) {
-      // Cards 1 to 52 (roulette's outcomes 0 to 37, reel symbols 0 to 6), comma-separated.
-      const bool spins = a == "--test-spins", reels = a == "--test-reels";
+    if ((a == "--test-shoe" || a == "--test-deck" || a == "--test-spins" || a == "--test-reels" || a == "--test-draws") &&
+        value(v)) {
+      // Cards 1 to 52 (roulette's outcomes 0 to 37, reel symbols 0 to 6, keno's numbers 1 to 80),
+      // comma-separated.
+      const bool spins = a == "--test-spins", reels = a == "--test-reels", draws = a == "--test-draws";
       size_t at = 0;
       while (at <= v.size()) {
         size_t comma = v.find(',', at);
         std::string item = v.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
         char* end = nullptr;
         long card = std::strtol(item.c_str(), &end, 10);
-        if (item.empty() || *end || card < (spins || reels ? 0 : 1) || card > (spins ? 37 : reels ? 6 : 52)) return Usage();
-        (reels ? o.testReels : spins ? o.testSpins : a == "--test-shoe" ? o.testShoe : o.testDeck)
+        if (item.empty() || *end || card < (spins || reels ? 0 : 1) || card > (spins ? 37 : reels ? 6 : draws ? 80 : 52))
+          return Usage();
+        (draws ? o.testDraws : reels ? o.testReels : spins ? o.testSpins : a == "--test-shoe" ? o.testShoe : o.testDeck)
             .push_back(static_cast<int>(card));
         if (comma == std::string::npos) break;
         at = comma + 1;
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
   if (!o.testShoe.empty()) warn("--test-shoe deals a stacked shoe, the same cards every round");
   if (!o.testDeck.empty()) warn("--test-deck deals Let It Ride's cards from a stacked deck");
   if (!o.testSpins.empty()) warn("--test-spins gives roulette's outcomes in turn, not random spins");
+  if (!o.testDraws.empty()) warn("--test-draws gives keno's numbers in turn, not drawn ones");
   if (!o.testReels.empty()) warn("--test-reels gives the slot machines' reels in turn, not drawn ones");
   for (const std::string& f : faults) warn("--fault " + f + " breaks replies on purpose");
   if (o.testGame) warn("--test-game offers the test game \"flip\"");

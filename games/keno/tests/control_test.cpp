@@ -1,7 +1,8 @@
 // The keno control opened by ProgID in a stand-in of the floor's frame on the headless
 // screen: free draws played by the table itself, real draws through the network client
 // against casino-server in the process with stacked draws (the table's money equal to the
-// server's after each), and a second keno table of the process refused.
+// server's after each), every draw against the server's faults, and a second keno table of
+// the process refused.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -501,5 +502,84 @@ TEST_F(KenoLimits, AMissingLimitKeepsItsValueAndDollarsRoundToCents) {
   site.SendMessage(fwtest::kProbeTable, 0, LPARAM(&t));
   EXPECT_EQ(t.maxBet, 1235);
 }
+
+// A draw against every fault of the server's: the table ends as the rules say for what it got
+// back, and its money equals the server's when it stays open.
+enum class Ends { LogInAgain, GoesOn, Closes };
+struct FaultCase {
+  const char* name;
+  const char* kind;  // the fault spec before "@keno#1"; null: the session is refused
+  Ends ends;
+  bool settled;  // the server booked the draw
+};
+// The client waits 1.5 s for a silent server.
+const FaultCase kFaults[] = {
+    {"Drop", "drop", Ends::LogInAgain, true},
+    {"SlowBeyondTheTimeOut", "delay=3500", Ends::LogInAgain, true},
+    {"SlowWithinTheTimeOut", "delay=700", Ends::GoesOn, true},
+    {"Http500", "http=500", Ends::LogInAgain, true},
+    {"NoOk", "no-ok", Ends::LogInAgain, true},
+    {"Malformed", "malformed", Ends::LogInAgain, true},
+    {"RepeatedNumber", "pair=iX2:1", Ends::Closes, true},
+    {"NumberOutOfRange", "pair=iX7:81", Ends::Closes, true},
+    {"NoReturn", "pair=iDbalance:x", Ends::Closes, true},
+    {"Refused", nullptr, Ends::Closes, false},
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class KenoFault : public KenoReal, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  long StallTimeoutMs() const override { return 1500; }
+  std::vector<std::string> FaultSpecs() const override {
+    if (!GetParam().kind) return {};
+    return {std::string(GetParam().kind) + "@keno#1"};
+  }
+};
+
+TEST_P(KenoFault, EndsAsTheRulesSayWithTheMoneyEqual) {
+  Start();
+  ASSERT_EQ(MoneyCents(State()), 5000);
+  const int loginsBefore = logins;
+  MarkAll({1, 2, 3});
+  ASSERT_TRUE(Bet(100, false));
+  ASSERT_TRUE(PumpUntil([&] { return On(State(), ID_BET); }, 20000));
+  CString stale("not-a-session");
+  if (!GetParam().kind) network->SetConnID(&stale);
+  const long long serverBefore = ServerCents();
+  ASSERT_TRUE(Draw(ID_BET));
+  KenoState s = State();
+  EXPECT_EQ(ServerCents(), GetParam().settled ? serverBefore - 100 + 2500 : serverBefore);
+  switch (GetParam().ends) {
+    case Ends::LogInAgain:
+      EXPECT_EQ(s.errors, 1);
+      EXPECT_EQ(boxes, 1);
+      EXPECT_EQ(logins, loginsBefore + 1);
+      EXPECT_EQ(s.connected, 1);
+      EXPECT_EQ(s.fieldTotal, 0);
+      EXPECT_TRUE(s.buyEnabled && s.exitEnabled && s.fieldEnabled && s.ticketsEnabled && s.controlEnabled);
+      EXPECT_TRUE(On(s, ID_CLEAR)) << "the marks stay";
+      EXPECT_EQ(MoneyCents(s), ServerCents());
+      EXPECT_EQ(frame.closeRequests, 0);
+      // The table is open again: a bet brings the bet types back.
+      EXPECT_TRUE(Bet(100, false));
+      EXPECT_TRUE(PumpUntil([&] { return On(State(), ID_BET); }, 20000));
+      break;
+    case Ends::GoesOn:
+      EXPECT_EQ(s.errors, 0);
+      EXPECT_EQ(s.draws, 1);
+      EXPECT_EQ(MoneyCents(s), ServerCents());
+      EXPECT_EQ(frame.closeRequests, 0);
+      break;
+    case Ends::Closes:
+      EXPECT_EQ(s.errors, 1);
+      EXPECT_EQ(boxes, 1);
+      EXPECT_EQ(frame.closeRequests, 1);
+      EXPECT_TRUE(s.standing.empty()) << "no ball of a bad reply is shown";
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KenoFault, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -31,6 +31,18 @@ bool ParseFault(std::string_view spec, Fault& out, std::string& error) {
     arg = spec.substr(eq + 1);
     spec = spec.substr(0, eq);
   }
+  if (spec == "pair") {
+    size_t colon = arg.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+      error = "fault 'pair' needs =NAME:VALUE";
+      return false;
+    }
+    f.kind = Fault::Kind::Pair;
+    f.name = std::string(arg.substr(0, colon));
+    f.value = std::string(arg.substr(colon + 1));
+    out = std::move(f);
+    return true;
+  }
   const struct {
     const char* name;
     Fault::Kind kind;

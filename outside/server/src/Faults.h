@@ -6,6 +6,7 @@
 //   truncate     announce the whole reply but send only its first half
 //   malformed    answer with a text that holds no pairs
 //   no-ok        answer without the "iOk" pair
+//   pair=N:V     answer with the pair N set to V (a number the client must refuse, ...)
 // WHERE is "handshake", "files", or a request name ("establish", "open", ...); without it the
 // fault applies to every request. "#N" after it (or alone) narrows the fault to the N-th of
 // those requests, counted from 1 since the server started: "drop@black#2" drops the step after
@@ -16,9 +17,10 @@
 namespace casino::server {
 
 struct Fault {
-  enum class Kind { Delay, Drop, Http, Truncate, Malformed, NoOk };
+  enum class Kind { Delay, Drop, Http, Truncate, Malformed, NoOk, Pair };
   Kind kind = Kind::Delay;
   int arg = 0;
+  std::string name, value;  // the pair of "pair"
   std::string where;
   int nth = 0;  // only the nth request WHERE names; 0 every one
 

@@ -146,7 +146,7 @@ bool CasinoServer::Start(const ServerOptions& options, std::string& error) {
   if (!gameByRequest_.count("sarvel")) AddGame(MakeBaccarat(options_.testShoe));
   if (!gameByRequest_.count("draw")) AddGame(MakeVideoPoker(options_.testShoe));
   if (!gameByRequest_.count("ride")) AddGame(MakeRide(options_.testDeck));
-  if (!gameByRequest_.count("keno")) AddGame(MakeKeno(options_.testShoe));
+  if (!gameByRequest_.count("keno")) AddGame(MakeKeno(options_.testDraws.empty() ? options_.testShoe : options_.testDraws));
   if (!gameByRequest_.count("stud")) AddGame(MakeStud(options_.testDeck));
   if (!gameByRequest_.count("bet")) AddGame(MakeRoulette(options_.testSpins));
   if (!gameByRequest_.count("pull")) AddGame(MakeSlots(options_.testReels));
@@ -190,6 +190,9 @@ void CasinoServer::Serve(const HttpRequest& req, HttpResponse& res) {
         } else {
           a.body = WithoutPair(a.body, "iOk");
         }
+        break;
+      case Fault::Kind::Pair:
+        a.body = WithoutPair(a.body, f.name) + "|" + f.name + "=" + f.value;
         break;
       case Fault::Kind::Truncate:
         a.file.clear();

@@ -35,6 +35,7 @@ struct ServerOptions {
   bool fullSync = false;     // see Ledger::Open
   std::vector<int> testShoe; // blackjack, baccarat and video poker deal these cards in order (tests); empty = shuffled shoes
   std::vector<int> testSpins; // roulette's outcomes in turn (tests; 0 to 37); empty = random spins
+  std::vector<int> testDraws; // keno's numbers in order (tests; 1 to 80); empty = testShoe, else drawn
   std::vector<int> testReels; // the slot machines' symbols, three a pull (tests; 0 to 6); empty = drawn
   std::vector<int> testDeck; // Let It Ride deals these poker cards in order (tests); empty = shuffled
   std::vector<Fault> faults;

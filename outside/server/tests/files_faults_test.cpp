@@ -122,10 +122,11 @@ TEST(FaultMode, EachFaultAsTheClientMeetsIt) {
   using Clock = std::chrono::steady_clock;
   const struct {
     const char* spec;
-    const char* expect;  // "delay", "none", "status", "short", "nopairs", "no-ok"
+    const char* expect;  // "delay", "none", "status", "short", "nopairs", "no-ok", "pair"
   } cases[] = {
       {"delay=300@establish", "delay"}, {"drop@establish", "none"},     {"http=503@establish", "status"},
       {"truncate@establish", "short"},  {"malformed@establish", "nopairs"}, {"no-ok@establish", "no-ok"},
+      {"pair=sMsg:Changed@establish", "pair"},
   };
   for (const auto& c : cases) {
     ServerOptions o;
@@ -150,6 +151,9 @@ TEST(FaultMode, EachFaultAsTheClientMeetsIt) {
       } else if (e == "status") {
         EXPECT_EQ(res->status, 503);
         EXPECT_EQ(p.count("iOk"), 0u);
+      } else if (e == "pair") {
+        EXPECT_EQ(p["sMsg"], "Changed");
+        EXPECT_EQ(p["iOk"], "1");
       } else if (e == "nopairs") {
         EXPECT_EQ(p.count("iOk"), 0u);
       } else {
@@ -182,7 +186,7 @@ TEST(FaultMode, OnlyTheNthRequestMeetsTheFault) {
   EXPECT_EQ(establish(), 0u);
   EXPECT_EQ(establish(), 1u);
   EXPECT_EQ(establish(), 1u);
-  for (const char* bad : {"drop@black#", "drop@black#0", "drop@black#x", "drop#-1", "delay=5#2x"})
+  for (const char* bad : {"drop@black#", "drop@black#0", "drop@black#x", "drop#-1", "delay=5#2x", "pair", "pair=iX2", "pair=:5"})
     EXPECT_FALSE(ParseFault(bad, f, error)) << bad;
   ASSERT_TRUE(ParseFault("delay=250#3", f, error)) << error;
   EXPECT_EQ(f.arg, 250);
