@@ -367,6 +367,30 @@ void CRideCtrl::OnGameResult(int status, LPARAM lParam, RoundStep* step) {
   Settle(amount);
 }
 
+// The bets that rode, each with its win chip below it, as they lay on the spots (bet 3 at the
+// left), on black: what the settlement flies to the rack.
+bool CRideCtrl::MakeWinSprite(CDibBitmap& sprite, const int spots[4], int hand) {
+  const int bet = std::abs(spots[2]);
+  CDibBitmap betChip, winChip;
+  if (!MakeChipPicture(betChip, bet) || !MakeChipPicture(winChip, bet * casino::ride::RidePayTable[hand])) return false;
+  if (!sprite.CreateCompatibleBitmap(181, 80, &betChip) || !sprite.Section()) return false;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), sprite.Section());
+  dc.FillSolidRect(0, 0, 181, 80, RGB(0, 0, 0));
+  ::SelectObject(dc.GetSafeHdc(), old);
+  struct Place {
+    int spot, x, betY, winY;
+  } const places[3] = {{2, 0, 2, 42}, {1, 71, 8, 48}, {0, 144, 0, 40}};
+  const int w = int(betChip.Width()), h = int(betChip.Height());
+  for (const Place& p : places) {
+    if (spots[p.spot] == 0) continue;
+    sprite.DirectMaskBlt(p.x, p.betY, w, h, &betChip, 0, 0, kPlainCopy);
+    sprite.DirectMaskBlt(p.x, p.winY, w, h, &winChip, 0, 0, kPlainCopy);
+  }
+  return true;
+}
+
 void CRideCtrl::Settle(LPARAM amount) {
   m_nRoundStage = kStageIdle;
   int s[4];
@@ -383,13 +407,13 @@ void CRideCtrl::Settle(LPARAM amount) {
     ShowText(0, kGreen, casino::ride::HandNames[st.hand]);
     AnimationDelay(3000, 1, 0);
     if (!::IsWindow(m_hWnd)) return;
-    const int winChip = std::abs(s[2]) * casino::ride::RidePayTable[st.hand];
+    CDibBitmap sprite;
+    const bool flies = MakeWinSprite(sprite, s, st.hand);
     m_Field.ClearBets();
     SetLight(3);
-    CDibBitmap chip;
-    if (MakeChipPicture(chip, winChip > 0 ? winChip : std::abs(s[2]))) {
-      FlySprite(POINT{319, 284}, POINT{319, 370}, &chip, 1, RGB(0, 0, 0), 5, this, 1, 0);
-      FlySprite(POINT{319, 370}, POINT{470, 370}, &chip, 1, RGB(0, 0, 0), 5, this, 1, 0);
+    if (flies) {
+      FlySprite(POINT{319, 284}, POINT{319, 370}, &sprite, 1, RGB(0, 0, 0), 5, this, 1, 0);
+      FlySprite(POINT{319, 370}, POINT{470, 370}, &sprite, 1, RGB(0, 0, 0), 5, this, 1, 0);
     }
     const unsigned id = amount > 0 ? kTextWin : kTextFreeWin;
     ShowText(id, kRed, Formatted(id, st.net));

@@ -42,6 +42,7 @@ class CRideCtrl : public CGameCtrl, private casino::framework::ShoeView {
   void TurnCard(int index, int card);
   void DealCardFlight(int kind);
   void Settle(LPARAM amount);
+  bool MakeWinSprite(CDibBitmap& sprite, const int spots[4], int hand);
   void ErrorPath(int status, const std::string& reply);
   void ResetTable();
   void ShowText(unsigned id, COLORREF colour, const std::string& text = {});

@@ -25,12 +25,33 @@ class CRideProbe : public fwtest::CProbe<CRideCtrl> {
       m_Chips.TakeChips(amount);
       return 1;
     }
+    if (message == kRideProbeWinSprite) return WinSprite(int(wParam), *reinterpret_cast<RideWinSprite*>(lParam));
     if (message != fwtest::kProbeGame) return CProbe::WindowProc(message, wParam, lParam);
     Fill(*reinterpret_cast<RideState*>(lParam));
     return 1;
   }
 
  private:
+  int WinSprite(int hand, RideWinSprite& w) {
+    CDibBitmap sprite;
+    if (!MakeWinSprite(sprite, w.spots, hand)) return 0;
+    w.width = int(sprite.Width());
+    w.height = int(sprite.Height());
+    const int xs[3] = {0, 71, 144}, ys[3][2] = {{2, 42}, {8, 48}, {0, 40}};
+    for (int p = 0; p < 3; ++p)
+      for (int k = 0; k < 2; ++k) {
+        const BYTE* row = sprite.RowFromTop(ys[p][k] + 11);
+        if (!row) continue;
+        const int x = xs[p] + 18;
+        if (sprite.BitCount() == 8) {
+          const RGBQUAD& c = sprite.ColorTable()[row[x]];
+          w.chip[p][k] = c.rgbRed + c.rgbGreen + c.rgbBlue > 0;
+        } else {
+          w.chip[p][k] = row[3 * x] + row[3 * x + 1] + row[3 * x + 2] > 0;
+        }
+      }
+    return 1;
+  }
   void Fill(RideState& s) {
     fwtest::TableState t;
     CProbe::WindowProc(fwtest::kProbeTable, 0, LPARAM(&t));

@@ -9,6 +9,14 @@
 // wParam the spot, lParam the signed amount: chips from the rack dropped on a spot; 1 placed.
 constexpr UINT kRideProbeBet = WM_USER + 320;
 
+// wParam the hand code, lParam a RideWinSprite: the settlement's sprite made for the spots.
+constexpr UINT kRideProbeWinSprite = WM_USER + 321;
+struct RideWinSprite {
+  int spots[4] = {};
+  int width = 0, height = 0;
+  bool chip[3][2] = {};  // a chip (not black) at the middle of each place, bet 3 first: bet, win
+};
+
 // lParam of fwtest::kProbeGame.
 struct RideState {
   bool deal = false, ride = false, betBack = false;  // the game buttons enabled

@@ -146,3 +146,27 @@ TEST_F(RideFree, TheJackpotAndTheHandsFollowTheTablesPalette) {
   for (int mode : State().palette) EXPECT_EQ(mode, 0);
   other.DestroyWindow();
 }
+
+// The settlement flies the bets that rode, each with its win chip below it, from where they
+// lay: a bet taken back leaves its place empty.
+TEST_F(RideFree, TheWinFliesTheBetsThatRodeWithTheirWinChips) {
+  Start();
+  struct Case {
+    const char* name;
+    int spots[4];
+    bool rode[3];  // bet 3, bet 2, bet 1
+  } cases[] = {
+      {"all rode", {5, 5, 5, 0}, {true, true, true}},
+      {"bet 1 back", {0, 5, 5, 1}, {true, true, false}},
+      {"both back", {0, 0, 5, 0}, {true, false, false}},
+  };
+  for (const Case& c : cases) {
+    RideWinSprite w;
+    for (int i = 0; i < 4; ++i) w.spots[i] = c.spots[i];
+    ASSERT_EQ(site.SendMessage(kRideProbeWinSprite, WPARAM(1) /* a pair of tens or better */, LPARAM(&w)), 1) << c.name;
+    EXPECT_EQ(w.width, 181);
+    EXPECT_EQ(w.height, 80);
+    for (int p = 0; p < 3; ++p)
+      for (int k = 0; k < 2; ++k) EXPECT_EQ(w.chip[p][k], c.rode[p]) << c.name << " place " << p << " chip " << k;
+  }
+}
