@@ -1,18 +1,12 @@
 #include "games/slots/SlotsReelWnd.h"
 
+#include "games/slots/SlotsSpin.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 using namespace casino::slots;
-
-namespace {
-struct Pens {
-  COLORREF centre, outer;
-};
-constexpr Pens kPens[3] = {{RGB(1, 7, 223), RGB(29, 25, 153)}, {RGB(210, 0, 0), RGB(116, 9, 0)},
-                           {RGB(210, 0, 0), RGB(116, 9, 0)}};
-}  // namespace
 
 CSlotsReelWnd::CSlotsReelWnd(int x, int y, int startDelay)
     : m_rcReel{x, y, x + kReelWidth, y + kReelHeight}, m_Motion(startDelay) {
@@ -28,9 +22,10 @@ BOOL CSlotsReelWnd::Create(CWnd* parent) {
 }
 
 void CSlotsReelWnd::SetMachine(int type) {
-  if (type < 0 || type > 2) return;
-  m_Centre = kPens[type].centre;
-  m_Outer = kPens[type].outer;
+  const MachineLook* look = LookOf(type);
+  if (!look) return;
+  m_Centre = COLORREF(look->centrePen);
+  m_Outer = COLORREF(look->outerPen);
 }
 
 BOOL CSlotsReelWnd::LoadStrip(const char* path) {

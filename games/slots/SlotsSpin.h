@@ -47,7 +47,9 @@ Pulled JudgePull(const std::optional<std::string>& reply, int machine, int bet, 
 // (by the whole seconds of time()), or after this many 100 ms waits with free coins.
 inline constexpr long kRealSpinSeconds = 5;
 inline constexpr int kFreeSpinWaits = 30;
-inline bool SpinMayEnd(long startSeconds, long nowSeconds) { return nowSeconds - startSeconds >= kRealSpinSeconds; }
+inline bool SpinMayEnd(long startSeconds, long nowSeconds, long seconds = kRealSpinSeconds) {
+  return nowSeconds - startSeconds >= seconds;
+}
 
 // One tick of the three reels in order: reel 1 free to stop, reel 2 once reel 1 stands, reel 3
 // once both stand. True when all three stand. R has int Tick(int previousStands).

@@ -139,6 +139,7 @@ std::string GameServer::Start(const Options& options) {
   o.testShoe = options.testShoe;
   o.testDeck = options.testDeck;
   o.testSpins = options.testSpins;
+  o.testReels = options.testReels;
   std::string error;
   for (const std::string& spec : options.faults) {
     casino::server::Fault f;

@@ -84,6 +84,7 @@ class GameServer {
     std::vector<int> testShoe;
     std::vector<int> testDeck;  // the poker tables' stacked deck
     std::vector<int> testSpins;  // roulette's outcomes in turn
+    std::vector<int> testReels;  // the slot machines' symbols, three a pull
     bool testGame = true;
     std::string identity;  // the identity data file; empty: $CASINO_DIR/identity.dat
     std::string config;    // the configuration file's text ("establish.sFriend = 1" ...)
