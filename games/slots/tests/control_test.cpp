@@ -11,6 +11,7 @@
 #include <string>
 
 #include "floor/GameList.h"
+#include "games/framework/testing/FaultCases.h"
 #include "games/framework/testing/TestKit.h"
 #include "games/framework/tests/ServerLogin.h"
 #include "games/slots/SlotsCtrl.h"
@@ -103,7 +104,8 @@ class SlotsMachine : public ::testing::Test {
   void Press(int id) { site.SendMessage(WM_COMMAND, MAKEWPARAM(id, DBN_CLICK), 0); }
   // A spin started as `how` says, played until the machine is ready again.
   enum class By { Button, Key, Handle };
-  bool PlaySpin(By how = By::Button) {
+  // shotWhileCounting: a screenshot of that name while the win is being counted out.
+  bool PlaySpin(By how = By::Button, const std::string& shotWhileCounting = {}) {
     const int before = State().spins;
     switch (how) {
       case By::Button:
@@ -115,6 +117,11 @@ class SlotsMachine : public ::testing::Test {
       case By::Handle:
         site.PostMessage(WM_PULL, 1, 0);
         break;
+    }
+    if (!shotWhileCounting.empty()) {
+      if (!PumpUntil([&] { SlotsState t = State(); return t.counting && !t.reelsTurning; })) return false;
+      fwtest::Pump(600);  // a few coins into the tray
+      Shot(shotWhileCounting);
     }
     return PumpUntil([&] {
       SlotsState t = State();
@@ -265,7 +272,7 @@ TEST_P(SlotsServer, RealSpinsKeepTheMachinesMoneyEqualToTheServers) {
 
   Press(ID_BETMAX);
   EXPECT_EQ(State().bet, 3);
-  ASSERT_TRUE(PlaySpin());
+  ASSERT_TRUE(PlaySpin(By::Button, "slots-" + std::to_string(machine) + "-real-winning.png"));
   s = State();
   ASSERT_EQ(s.errors, 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(s.shown[i], 5);
@@ -275,7 +282,7 @@ TEST_P(SlotsServer, RealSpinsKeepTheMachinesMoneyEqualToTheServers) {
   EXPECT_EQ(MoneyCents(s), ServerCents());
   EXPECT_EQ(s.credits, 16);
   EXPECT_EQ(s.bet, 1);
-  Shot("slots-" + std::to_string(machine) + "-real-win.png");
+  Shot("slots-" + std::to_string(machine) + "-real-after-win.png");
 
   Press(ID_COLLECT);
   ASSERT_TRUE(PumpUntil([&] { SlotsState t = State(); return t.credits == 0 && !t.counting; }));
@@ -291,34 +298,21 @@ TEST_P(SlotsServer, RealSpinsKeepTheMachinesMoneyEqualToTheServers) {
 
 INSTANTIATE_TEST_SUITE_P(Machines, SlotsServer, ::testing::Values(0, 1, 2));
 
-// A spin against every fault of the server's: the machine ends as the rules say for what it
-// got back, and its money equals the server's.
-enum class Ends { LogInAgain, GoesOn, Closes };
-struct FaultCase {
-  const char* name;
-  const char* kind;  // the fault spec before "@pull#1"; null: the session is refused
-  Ends ends;
-};
-// The client waits 1.5 s for a silent server.
-const FaultCase kFaults[] = {
-    {"Drop", "drop", Ends::LogInAgain},
-    {"SlowBeyondTheTimeOut", "delay=3500", Ends::LogInAgain},
-    {"SlowWithinTheTimeOut", "delay=700", Ends::GoesOn},
-    {"Http500", "http=500", Ends::LogInAgain},
-    {"Truncated", "truncate", Ends::LogInAgain},
-    {"NoOk", "no-ok", Ends::LogInAgain},
-    {"Malformed", "malformed", Ends::LogInAgain},
-    {"Refused", nullptr, Ends::Closes},
-};
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+// A spin against every fault of the server's (and a reply cut in half): the machine ends as the
+// rules say for what it got back, and its money equals the server's. The client waits 1.5 s for
+// a silent server.
+using fwtest::Ends;
+using fwtest::FaultCase;
+std::vector<FaultCase> SpinFaults() {
+  std::vector<FaultCase> cases = fwtest::FaultCases(3500, 700);
+  cases.push_back({"Truncated", "truncate", Ends::LogInAgain});
+  return cases;
+}
 
 class SlotsFaults : public SlotsWithServer, public ::testing::WithParamInterface<FaultCase> {
  protected:
   long StallTimeoutMs() const override { return 1500; }
-  std::vector<std::string> FaultSpecs() const override {
-    if (!GetParam().kind) return {};
-    return {std::string(GetParam().kind) + "@pull#1"};
-  }
+  std::vector<std::string> FaultSpecs() const override { return fwtest::FaultSpecs(GetParam(), "pull", 1); }
 };
 
 TEST_P(SlotsFaults, EndWithTheMoneyEqual) {
@@ -327,7 +321,7 @@ TEST_P(SlotsFaults, EndWithTheMoneyEqual) {
   ASSERT_EQ(site.SendMessage(slotstest::kProbeInsert, 500, 0), 500);
   const int loginsBefore = logins;
   CString stale("not-a-session");
-  if (!GetParam().kind) network->SetConnID(&stale);
+  if (GetParam().kind.empty()) network->SetConnID(&stale);
   const long long serverBefore = ServerCents();
   ASSERT_TRUE(PlaySpin());
   SlotsState s = State();
@@ -357,7 +351,6 @@ TEST_P(SlotsFaults, EndWithTheMoneyEqual) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SlotsFaults, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, SlotsFaults, ::testing::ValuesIn(SpinFaults()), fwtest::FaultCaseName);
 
 }  // namespace
