@@ -8,6 +8,7 @@
 #include "games/slots/ReelMechanics.h"
 #include "games/slots/SlotsCtrl.h"
 #include "games/slots/SlotsIds.h"
+#include "platform/res/Resources.h"
 
 using namespace casino::slots;
 
@@ -86,6 +87,13 @@ class CSlotsProbe : public fwtest::CProbe<CSlotsCtrl> {
     s.connected = t.connected;
     s.machineShown = m_MachinePicture.Section() != nullptr;
     s.winAnimPlaying = m_WinAnim.m_hWnd && m_WinAnim.Playing();
+    using namespace platform::res;
+    s.ownResources = true;
+    for (UINT id : {289u, 290u, 291u, 292u, 302u, 303u}) {
+      const Resource r = FindInModule(ThisModule(), kTypeWave, id);
+      s.ownResources = s.ownResources && r && r.size > 44;
+    }
+    for (UINT id : {304u, 305u}) s.ownResources = s.ownResources && FindInModule(ThisModule(), kTypeCursor, id);
   }
 };
 

@@ -37,4 +37,5 @@ struct SlotsState {
   int connected = 0;
   bool machineShown = false;  // the machine's picture was loaded
   bool winAnimPlaying = false;
+  bool ownResources = false;  // the control carries its sounds 289 to 292, 302, 303 and cursors 304, 305
 };

@@ -183,6 +183,7 @@ TEST_P(SlotsFree, SpinsStopOnTheDrawnSymbolsAndPayByTheMachinesRules) {
   SlotsState s = State();
   ASSERT_EQ(s.machine, machine);
   EXPECT_TRUE(s.machineShown);
+  EXPECT_TRUE(s.ownResources);
   EXPECT_EQ(s.chips.free, 27);
   EXPECT_EQ(s.lastText, kTextInsertCoins);
   EXPECT_FALSE(s.spinEnabled);
