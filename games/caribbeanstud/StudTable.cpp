@@ -30,6 +30,7 @@ const FieldBuild kStudField{
     .caption = "Kastrel Field Window",
     .maxRule = MaxRule::FirstSpot,
     .spotInNotice = true,
+    .silentPickup = kPlaySpot,
 };
 
 const GameButtonDef kStudButtons[3] = {

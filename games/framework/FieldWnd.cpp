@@ -158,7 +158,8 @@ void CFieldWnd::OnLButtonDown(UINT, CPoint point) {
   }
   if (m_Model.GetBetState() == 0) return;
   int spot = m_Model.HitTest(point.x, point.y);
-  if (spot < 0 || m_Model.GetSpotAmount(spot) == 0) return;
+  // A closed spot's chips are in the round: a click leaves them.
+  if (spot < 0 || m_Model.GetSpotAmount(spot) == 0 || !m_Model.SpotOpen(spot)) return;
   if (m_Chips[size_t(spot)]) Restore(ChipRect(spot));
   m_Chips[size_t(spot)].reset();
   int old = m_Model.TakeBack(spot);
@@ -173,5 +174,6 @@ void CFieldWnd::OnLButtonDown(UINT, CPoint point) {
     ::PostMessage(m_hChips, WM_COMMAND, MAKEWPARAM(WORD(short(old)), CN_PICKUP_CHIPS),
                   MAKELPARAM(WORD(point.x), WORD(point.y)));
   }
-  if (m_pParent && m_pParent->m_hWnd) ::SendMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 1, LPARAM(old));
+  if (spot != m_build.silentPickup && m_pParent && m_pParent->m_hWnd)
+    ::SendMessage(m_pParent->m_hWnd, WM_BET_CHANGED, 1, LPARAM(old));
 }

@@ -143,6 +143,9 @@ struct FieldBuild {
   bool spotInNotice;
   // Chips the player lays on a spot make no sound (the table sounds its own round instead).
   bool quietPlace = false;
+  // A spot whose chips, picked up, tell the control nothing (-1 none): a bet the control
+  // places itself and judges when it is sent.
+  int silentPickup = -1;
 };
 
 // Index of the first spot whose rectangle holds the point, -1 none.

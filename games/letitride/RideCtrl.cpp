@@ -64,14 +64,7 @@ int CRideCtrl::OnCreateTable() {
     SetLight(4);
     return true;
   };
-  m_ShuffleAnim.CreateAnimWindow(CRect(300, 69, 500, 194), this, nullptr, 0);
-  m_ShuffleAnim.Load("Bitmaps//Shared//ShuffleAnim.bmp", 200);
-  m_ShuffleAnim.SetRange(0, 1);
-  m_ShuffleAnim.ShowWindow(SW_HIDE);
-  m_ShoeAnim.CreateAnimWindow(CRect(569, 0, 695, 70), this, nullptr, 0);
-  m_ShoeAnim.Load("Bitmaps//Shared//ShoeAnim.bmp", 103);
-  m_ShoeAnim.SetRange(0, 4);
-  m_ShoeAnim.Seek(4);
+  m_ShoeAnims.Create(this, RECT{300, 69, 500, 194}, RECT{569, 0, 695, 70});
   m_Community.Create(this, kCommunityRect.left, kCommunityRect.top, kCommunityRect.right, kCommunityRect.bottom,
                      &m_Background);
   m_PlayerHand.Create(this, kPlayerRect.left, kPlayerRect.top, kPlayerRect.right, kPlayerRect.bottom, &m_Background);
@@ -92,28 +85,10 @@ void CRideCtrl::SetLight(int state) {
 }
 
 void CRideCtrl::PrepareFirstRound() {
-  if (!m_pShoe) m_pShoe = std::make_unique<CShoe>(static_cast<ShoeView*>(this));
+  if (!m_pShoe) m_pShoe = std::make_unique<CShoe>(&m_ShoeAnims);
   // A restored round's third bet is on the table: no shuffle to watch.
   if (m_Field.GetSpotAmount(2) > 0) m_pShoe->ShuffleOrder();
   else m_pShoe->Shuffle();
-}
-
-void CRideCtrl::PlayShuffleSound() {
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundShuffle, 0, 1);
-}
-void CRideCtrl::StopShuffleSound() {
-  if (g_pMultimedia) g_pMultimedia->StopSound();
-}
-void CRideCtrl::ShowShuffle(bool show) {
-  if (!m_ShuffleAnim.m_hWnd) return;
-  m_ShuffleAnim.ShowWindow(show ? SW_SHOW : SW_HIDE);
-  if (show) m_ShuffleAnim.Seek(0);
-}
-void CRideCtrl::ShuffleFrame(int frame) {
-  if (m_ShuffleAnim.m_hWnd) m_ShuffleAnim.Seek(frame);
-}
-void CRideCtrl::ShoeFrame(int frame) {
-  if (m_ShoeAnim.m_hWnd) m_ShoeAnim.Seek(frame);
 }
 
 void CRideCtrl::ShowText(unsigned id, COLORREF colour, const std::string& text) {
@@ -477,7 +452,7 @@ int CRideCtrl::DoLogin(int reLogin, int offerLastUser) {
   const int result = CGameCtrl::DoLogin(reLogin, offerLastUser);
   if (result != 1 || !g_pNetwork) return result;
   const ReplyReader reply(g_pNetwork->GetResponse().str());
-  if (auto jackpot = reply.Int("iJackpot")) m_Jackpot.SetValue(*jackpot);
+  m_Jackpot.ShowReplyValue(reply.Raw(), "iJackpot");
   if (!reLogin)
     if (auto block = ReadRestore(reply)) Restore(*block);
   return result;
@@ -516,8 +491,7 @@ void CRideCtrl::PropagateBackgroundMode() {
   m_Jackpot.SetBackgroundMode(m_nPaletteMode);
   m_Community.SetBackgroundMode(m_nPaletteMode);
   m_PlayerHand.SetBackgroundMode(m_nPaletteMode);
-  if (m_ShuffleAnim.m_hWnd) m_ShuffleAnim.SetBackgroundMode(m_nPaletteMode);
-  if (m_ShoeAnim.m_hWnd) m_ShoeAnim.SetBackgroundMode(m_nPaletteMode);
+  m_ShoeAnims.SetBackgroundMode(m_nPaletteMode);
 }
 
 // ---- messages ---------------------------------------------------------------------------------

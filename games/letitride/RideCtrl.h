@@ -8,15 +8,15 @@
 #include "games/framework/GameCtrl.h"
 #include "games/framework/JackpotWnd.h"
 #include "games/framework/Shoe.h"
+#include "games/framework/ShoeAnimations.h"
 #include "games/letitride/RideHandWnd.h"
 #include "games/letitride/RideRound.h"
 #include "games/letitride/RideTable.h"
-#include "services/ClientAnim.h"
 #include "services/DibBitmap.h"
 
 inline constexpr char kRideProgId[] = "Ride.RideCtrlZelq.1";
 
-class CRideCtrl : public CGameCtrl, private casino::framework::ShoeView {
+class CRideCtrl : public CGameCtrl {
  public:
   CRideCtrl();
   ~CRideCtrl() override;
@@ -50,13 +50,6 @@ class CRideCtrl : public CGameCtrl, private casino::framework::ShoeView {
   int Spots(int out[4]) const;
   bool Restore(const casino::letitride::RestoreBlock& block);
 
-  // ShoeView: only the shuffle and the shoe's animations are used.
-  void ShowShuffle(bool show) override;
-  void ShuffleFrame(int frame) override;
-  void ShoeFrame(int frame) override;
-  void PlayShuffleSound() override;
-  void StopShuffleSound() override;
-
   // What the table holds; the tests' probe reads it.
   int m_nRoundStage = casino::letitride::kStageIdle;
   int m_nCards[5] = {};
@@ -67,8 +60,7 @@ class CRideCtrl : public CGameCtrl, private casino::framework::ShoeView {
   CDibBitmap m_CardBack, m_CardRot, m_Lights[3];
   CRideHandWnd m_Community;
   CRideHandWnd m_PlayerHand;
-  CClientAnim m_ShuffleAnim;
-  CClientAnim m_ShoeAnim;
+  CShoeAnimations m_ShoeAnims;  // only the shuffle and the shoe's animations are used
   int m_nLight = 3;
   unsigned m_nLastText = 0;
   // The table's record: rounds settled, the last one's return and bets, rounds restored,

@@ -1,8 +1,6 @@
 // The baccarat table: the three betting spots with the commission window beside them, the
 // banker's and the player's card places, the chip tray and plaque; its Deal button, the
 // commission digits, and the dealer's spoken calls.
-#include <cstdio>
-
 #include "outside/art/gen/Gen.h"
 #include "outside/art/kit/Speech.h"
 
@@ -89,16 +87,6 @@ Canvas Table() {
   c.Wood(617, 530, 800, 559, rgb(70, 26, 12), 98);
   c.FillRect(0, 557, 800, 559, Solid(rgb(140, 90, 20)));
   return c;
-}
-
-// The dealer's calls: spoken by the speech program; a missing one is a soft tone, so the
-// table still plays.
-Samples Call(const std::string& text) {
-  Samples s;
-  std::string error;
-  if (Speak(text, "en-us", 150, s, error)) return s;
-  std::fprintf(stderr, "art-gen: \"%s\" not spoken (%s); a tone stands in\n", text.c_str(), error.c_str());
-  return Chime({440.f}, 0.2f);
 }
 
 }  // namespace

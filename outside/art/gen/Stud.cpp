@@ -1,7 +1,8 @@
-// The Caribbean stud table, its game buttons and the side bet's lights.
+// The Caribbean stud table, its game buttons, the side bet's lights and the dealer's calls.
 #include <string>
 
 #include "outside/art/gen/Gen.h"
+#include "outside/art/kit/Speech.h"
 
 namespace art {
 
@@ -96,6 +97,25 @@ void MakeStud(Output& out) {
     out.Picture(std::string("Bitmaps/Games/Kastrel/") + n[0] + ".bmp", ButtonStrip(64, 40, 15, n[1], rgb(120, 16, 28), 13, seed++));
   out.Picture("Bitmaps/Games/Kastrel/JPFull.bmp", StudLight(true));
   out.Picture("Bitmaps/Games/Kastrel/JPEmpty.bmp", StudLight(false));
+  // The dealer does not qualify (289), the hands by their codes 0 to 9 (290 to 299), "against"
+  // (300) and "the player has" (301).
+  const struct {
+    int id;
+    const char* text;
+  } calls[] = {{289, "The dealer does not qualify"},
+               {290, "ace king"},
+               {291, "a pair"},
+               {292, "two pairs"},
+               {293, "three of a kind"},
+               {294, "a straight"},
+               {295, "a flush"},
+               {296, "a full house"},
+               {297, "four of a kind"},
+               {298, "a straight flush"},
+               {299, "a royal flush"},
+               {300, "against"},
+               {301, "Player has"}};
+  for (const auto& call : calls) out.packFiles["wave/stud-" + std::to_string(call.id) + ".wav"] = EncodeWave16(Call(call.text));
 }
 
 }  // namespace art

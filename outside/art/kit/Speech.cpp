@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,14 @@ bool Speak(const std::string& text, const std::string& voice, int speed, Samples
   std::error_code ec;
   std::filesystem::remove_all(base, ec);
   return ok;
+}
+
+Samples Call(const std::string& text) {
+  Samples s;
+  std::string error;
+  if (Speak(text, "en-us", 150, s, error)) return s;
+  std::fprintf(stderr, "art-gen: \"%s\" not spoken (%s); a tone stands in\n", text.c_str(), error.c_str());
+  return Chime({440.f}, 0.2f);
 }
 
 }  // namespace art
