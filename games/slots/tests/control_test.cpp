@@ -189,6 +189,10 @@ TEST_P(SlotsFree, SpinsStopOnTheDrawnSymbolsAndPayByTheMachinesRules) {
   EXPECT_FALSE(s.spinEnabled);
   Shot("slots-" + std::to_string(machine) + "-rest.png");
 
+  // The handle let go while Spin is disabled spins nothing.
+  site.SendMessage(WM_PULL, 1, 0);
+  fwtest::Pump(300);
+  EXPECT_FALSE(State().reelsTurning);
   // Ten free coins dropped on the machine: ten credits of the current kind, one coin bet.
   ASSERT_EQ(site.SendMessage(slotstest::kProbeInsert, 10 * 25, 1), -250);
   s = State();
@@ -271,7 +275,7 @@ TEST_P(SlotsServer, RealSpinsKeepTheMachinesMoneyEqualToTheServers) {
   EXPECT_EQ(MoneyCents(s), ServerCents());
   EXPECT_EQ(s.lastText, kTextPressSpin);  // after "no win", the machine is ready again
 
-  Press(ID_BETMAX);
+  site.SendMessage(WM_KEYDOWN, 'M', 1);  // Bet Max
   EXPECT_EQ(State().bet, 3);
   ASSERT_TRUE(PlaySpin(By::Button, "slots-" + std::to_string(machine) + "-real-winning.png"));
   s = State();
@@ -285,7 +289,7 @@ TEST_P(SlotsServer, RealSpinsKeepTheMachinesMoneyEqualToTheServers) {
   EXPECT_EQ(s.bet, 1);
   Shot("slots-" + std::to_string(machine) + "-real-after-win.png");
 
-  Press(ID_COLLECT);
+  site.SendMessage(WM_KEYDOWN, 'O', 1);  // Collect
   ASSERT_TRUE(PumpUntil([&] { SlotsState t = State(); return t.credits == 0 && !t.counting; }));
   s = State();
   EXPECT_FALSE(s.spinEnabled || s.collectEnabled || s.handleEnabled);
@@ -298,6 +302,31 @@ TEST_P(SlotsServer, RealSpinsKeepTheMachinesMoneyEqualToTheServers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, SlotsServer, ::testing::Values(0, 1, 2));
+
+// The coin kind chosen with its switch is the kind the server is asked for and pays in: $1 and
+// $5 coins on machine 2, a losing spin and three 5s (10 a coin) of one coin.
+class SlotsKinds : public SlotsWithServer, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SlotsKinds, TheSwitchedKindIsBetAndPaid) {
+  const int kind = GetParam();
+  const int value = kind == 1 ? 100 : 500;
+  Open(2);
+  Press(kind == 1 ? ID_SWITCH1 : ID_SWITCH5);
+  SlotsState s = State();
+  ASSERT_EQ(s.coinKind, kind);
+  ASSERT_EQ(s.coinValue, value);
+  ASSERT_EQ(site.SendMessage(slotstest::kProbeInsert, 1000, 0), 1000);  // two $5 coins
+  EXPECT_EQ(State().credits, 1000 / value);
+  ASSERT_TRUE(PlaySpin());
+  ASSERT_TRUE(PlaySpin());
+  s = State();
+  ASSERT_EQ(s.errors, 0);
+  EXPECT_EQ(s.lastWin, 10LL * value);
+  EXPECT_EQ(ServerCents(), 20000 - 2 * value + 10 * value);
+  EXPECT_EQ(MoneyCents(s), ServerCents());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SlotsKinds, ::testing::Values(1, 2));
 
 // A spin against every fault of the server's (and a reply cut in half): the machine ends as the
 // rules say for what it got back, and its money equals the server's. The client waits 1.5 s for
