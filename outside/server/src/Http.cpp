@@ -10,15 +10,14 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -31,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kListenEvent = ~0ull;
 constexpr std::uint64_t kWakeEvent = ~0ull - 1;
+constexpr std::uint64_t kSweepEvent = ~0ull - 2;
+constexpr int kSweepMs = 250;
 constexpr int kWriteTimeoutMs = 10000;
 
 struct Conn {
@@ -158,20 +159,15 @@ int Parse(std::string_view head, const HttpLimits& limits, HttpRequest& req, boo
 struct HttpServer::Impl {
   HttpLimits limits;
   Handler handler;
-  int listenFd = -1, epollFd = -1, wakeFd = -1;
+  int listenFd = -1, epollFd = -1, wakeFd = -1, sweepFd = -1;
   int port = 0;
   std::atomic<bool> stopping{false};
-  std::thread loop;
   std::vector<std::thread> workers;
 
   std::mutex mutex;  // the connections, their counts and their watching
   std::unordered_map<int, std::shared_ptr<Conn>> conns;
   std::unordered_map<std::string, int> perAddress;
   std::uint32_t nextGen = 1;
-
-  std::mutex queueMutex;
-  std::condition_variable queueReady;
-  std::deque<std::shared_ptr<Conn>> queue;
 
   void Arm(Conn& c) {
     epoll_event e{};
@@ -228,59 +224,57 @@ struct HttpServer::Impl {
     }
   }
 
-  void Loop() {
-    auto lastSweep = Clock::now();
-    while (!stopping) {
-      epoll_event events[64];
-      int n = epoll_wait(epollFd, events, 64, 250);
-      for (int i = 0; i < n; ++i) {
-        std::uint64_t tag = events[i].data.u64;
-        if (tag == kListenEvent) {
-          Accept();
-        } else if (tag == kWakeEvent) {
-          std::uint64_t v;
-          if (::read(wakeFd, &v, sizeof v) < 0) {
-          }
-        } else {
-          int fd = static_cast<int>(tag & 0xffffffffu);
-          auto gen = static_cast<std::uint32_t>(tag >> 32);
-          std::shared_ptr<Conn> c;
-          {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto it = conns.find(fd);
-            if (it == conns.end() || it->second->gen != gen || it->second->busy) continue;
-            c = it->second;
-            c->busy = true;
-          }
-          {
-            std::lock_guard<std::mutex> lock(queueMutex);
-            queue.push_back(std::move(c));
-          }
-          queueReady.notify_one();
-        }
-      }
-      // Connections idle too long, or too slow with their request, are closed.
-      auto now = Clock::now();
-      if (now - lastSweep >= std::chrono::milliseconds(250)) {
-        lastSweep = now;
-        std::lock_guard<std::mutex> lock(mutex);
-        std::vector<std::shared_ptr<Conn>> late;
-        for (auto& [fd, c] : conns)
-          if (!c->busy && c->deadline <= now) late.push_back(c);
-        for (auto& c : late) CloseLocked(*c);
-      }
-    }
+  // Watched once: the one worker its event wakes handles it, then watches it again.
+  void Rearm(int fd, std::uint64_t tag) {
+    epoll_event e{};
+    e.events = EPOLLIN | EPOLLONESHOT;
+    e.data.u64 = tag;
+    epoll_ctl(epollFd, EPOLL_CTL_MOD, fd, &e);
   }
 
+  // Connections idle too long, or too slow with their request, are closed.
+  void Sweep() {
+    std::uint64_t ticks;
+    if (::read(sweepFd, &ticks, sizeof ticks) < 0) {
+    }
+    auto now = Clock::now();
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      std::vector<std::shared_ptr<Conn>> late;
+      for (auto& [fd, c] : conns)
+        if (!c->busy && c->deadline <= now) late.push_back(c);
+      for (auto& c : late) CloseLocked(*c);
+    }
+    Rearm(sweepFd, kSweepEvent);
+  }
+
+  // Every worker waits on the watch list itself: the connection whose bytes come wakes one of
+  // them, which answers it at once, with no other thread in between.
   void Work() {
-    while (true) {
+    while (!stopping) {
+      epoll_event event;
+      int n = epoll_wait(epollFd, &event, 1, -1);
+      if (n != 1) continue;
+      std::uint64_t tag = event.data.u64;
+      if (tag == kWakeEvent) return;
+      if (tag == kListenEvent) {
+        Accept();
+        Rearm(listenFd, kListenEvent);
+        continue;
+      }
+      if (tag == kSweepEvent) {
+        Sweep();
+        continue;
+      }
+      int fd = static_cast<int>(tag & 0xffffffffu);
+      auto gen = static_cast<std::uint32_t>(tag >> 32);
       std::shared_ptr<Conn> c;
       {
-        std::unique_lock<std::mutex> lock(queueMutex);
-        queueReady.wait(lock, [this] { return stopping || !queue.empty(); });
-        if (stopping) return;
-        c = std::move(queue.front());
-        queue.pop_front();
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = conns.find(fd);
+        if (it == conns.end() || it->second->gen != gen || it->second->busy) continue;
+        c = it->second;
+        c->busy = true;
       }
       Serve(c);
     }
@@ -446,15 +440,22 @@ void HttpServer::Serve(const HttpLimits& limits, Handler handler) {
     m.limits.connections = std::max(1, std::min(m.limits.connections, static_cast<int>(fds.rlim_cur) - 64));
   m.epollFd = epoll_create1(EPOLL_CLOEXEC);
   m.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  m.sweepFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  itimerspec every{};
+  every.it_interval.tv_nsec = every.it_value.tv_nsec = kSweepMs * 1000000L;
+  timerfd_settime(m.sweepFd, 0, &every, nullptr);
   epoll_event e{};
-  e.events = EPOLLIN;
+  e.events = EPOLLIN | EPOLLONESHOT;
   e.data.u64 = kListenEvent;
   epoll_ctl(m.epollFd, EPOLL_CTL_ADD, m.listenFd, &e);
+  e.data.u64 = kSweepEvent;
+  epoll_ctl(m.epollFd, EPOLL_CTL_ADD, m.sweepFd, &e);
+  // Never read: once written, it wakes every worker, each to stop.
+  e.events = EPOLLIN;
   e.data.u64 = kWakeEvent;
   epoll_ctl(m.epollFd, EPOLL_CTL_ADD, m.wakeFd, &e);
   m.stopping = false;
   for (int i = 0; i < std::max(1, limits.threads); ++i) m.workers.emplace_back([&m] { m.Work(); });
-  m.loop = std::thread([&m] { m.Loop(); });
 }
 
 void HttpServer::Stop() {
@@ -465,12 +466,6 @@ void HttpServer::Stop() {
     if (::write(m.wakeFd, &one, sizeof one) < 0) {
     }
   }
-  if (m.loop.joinable()) m.loop.join();
-  {
-    std::lock_guard<std::mutex> lock(m.queueMutex);
-    m.queue.clear();
-  }
-  m.queueReady.notify_all();
   for (auto& w : m.workers) w.join();
   m.workers.clear();
   {
@@ -479,7 +474,7 @@ void HttpServer::Stop() {
     for (auto& [fd, c] : m.conns) all.push_back(c);
     for (auto& c : all) m.CloseLocked(*c);
   }
-  for (int* fd : {&m.listenFd, &m.epollFd, &m.wakeFd})
+  for (int* fd : {&m.listenFd, &m.epollFd, &m.wakeFd, &m.sweepFd})
     if (*fd >= 0) {
       ::close(*fd);
       *fd = -1;

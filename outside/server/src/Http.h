@@ -1,8 +1,9 @@
 #pragma once
 // The server's HTTP/1.1 layer: GET requests on a loopback address, kept-alive connections,
 // replies with a length. Built for clients that may be hostile: a connection that is idle or
-// sends its request slowly holds no worker (one thread watches every connection and hands a
-// worker only a request that has arrived whole), each request's head must arrive within a
+// sends its request slowly holds no worker (the workers watch every connection together; the
+// one woken by a connection's bytes reads them and, while the request's head is not whole,
+// gives the connection back to the watch), each request's head must arrive within a
 // time and a size, a body is refused before it is read, and one address holds only so many
 // connections.
 #include <functional>
