@@ -1,6 +1,7 @@
 #include "games/letitride/RideCtrl.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "games/letitride/RideIds.h"
 #include "games/poker/PokerHand.h"
@@ -48,6 +49,7 @@ CRideCtrl::~CRideCtrl() { m_round.Stop(10000); }
 int CRideCtrl::OnCreateTable() {
   m_CardBack.LoadBitmapA("Bitmaps\\Shared\\CardBack16.bmp");
   m_CardRot.LoadBitmapA("Bitmaps\\Games\\Ride\\CardRot.bmp");
+  m_CardFaces.LoadBitmapA("Bitmaps\\Shared\\Cards.bmp");
   const char* lights[3] = {"Bitmaps\\Games\\Ride\\JPOff.bmp", "Bitmaps\\Games\\Ride\\JPOn.bmp",
                            "Bitmaps\\Games\\Ride\\JPFull.bmp"};
   for (int i = 0; i < 3; ++i) m_Lights[i].LoadBitmapA(lights[i]);
@@ -282,6 +284,7 @@ void CRideCtrl::TurnCard(int index, int card) {
     for (int f = card == 0 ? 0 : 4, end = f + 4; f < end; ++f) {
       BlitDib(back, x, y, kCardW, kCardH, m_Community.CleanCopy(), x, y, SRCCOPY);
       back.DirectMaskBlt(x, y, kCardW, kCardH, &m_CardRot, f * kCardW, 0, RGB(0, 255, 255));
+      if (card) StretchFace(back, x, y, f - 4, card);
       RECT at{x, y, x + kCardW, y + kCardH};
       m_Community.InvalidateRect(&at, FALSE);
       m_Community.UpdateWindow();
@@ -291,6 +294,31 @@ void CRideCtrl::TurnCard(int index, int card) {
   if (card == 0) return;
   m_Community.SetCard(index, CCardObject(card, 1));
   m_Community.DrawHands();
+}
+
+// The face squeezed into the strip's frame (0 to 3 of the second half) as the card comes
+// round: the whole face narrowed, then its halves and its quarters, each turned further.
+void CRideCtrl::StretchFace(CDibBitmap& back, int x, int y, int frame, int card) {
+  struct Strip {
+    int sx, sw, dx, dy, dw, dh;  // source columns of the face; where they go on the card
+  };
+  static const std::vector<Strip> kFrames[4] = {
+      {{2, 51, 25, 7, 6, 60}},
+      {{2, 51, 19, 8, 18, 59}},
+      {{2, 25, 11, 8, 16, 59}, {29, 25, 27, 5, 16, 64}},
+      {{2, 12, 5, 8, 13, 58}, {15, 12, 17, 7, 13, 60}, {29, 12, 29, 5, 13, 64}, {43, 12, 40, 3, 13, 68}},
+  };
+  if (frame < 0 || frame > 3 || !m_CardFaces.Height() || !back.Section()) return;
+  // The face's 70 rows from the top of its row in the card pictures, counted from the bottom
+  // row as a bottom-up picture's source is given.
+  const int top = CardRow(card, CardNumbering::Poker) * kCardH + 2;
+  const int fromBottom = int(m_CardFaces.Height()) - top - 70;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), back.Section());
+  for (const Strip& s : kFrames[frame])
+    m_CardFaces.StretchBitmap(&dc, x + s.dx, y + s.dy, s.dw, s.dh, s.sx, fromBottom, s.sw, 70);
+  ::SelectObject(dc.GetSafeHdc(), old);
 }
 
 // ---- results -------------------------------------------------------------------------------------

@@ -40,6 +40,7 @@ class CRideCtrl : public CGameCtrl {
   void StartStep();
   void EnableButtons(bool deal, bool decide);
   void TurnCard(int index, int card);
+  void StretchFace(CDibBitmap& back, int x, int y, int frame, int card);
   void DealCardFlight(int kind);
   void Settle(LPARAM amount);
   bool MakeWinSprite(CDibBitmap& sprite, const int spots[4], int hand);
@@ -57,7 +58,7 @@ class CRideCtrl : public CGameCtrl {
   std::shared_ptr<casino::framework::RoundStep> m_pStep;
   std::unique_ptr<CShoe> m_pShoe;
   CJackpotWnd m_Jackpot;
-  CDibBitmap m_CardBack, m_CardRot, m_Lights[3];
+  CDibBitmap m_CardBack, m_CardRot, m_CardFaces, m_Lights[3];
   CRideHandWnd m_Community;
   CRideHandWnd m_PlayerHand;
   CShoeAnimations m_ShoeAnims;  // only the shuffle and the shoe's animations are used
