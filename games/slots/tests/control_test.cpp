@@ -23,7 +23,6 @@
 #include "platform/screen/Screen.h"
 #include "services/ClientNetwork.h"
 #include "services/ClientSettings.h"
-#include "services/Reply.h"
 
 namespace fs = std::filesystem;
 using namespace casino::framework;
@@ -51,30 +50,13 @@ class SlotsMachine : public ::testing::Test {
       return IDOK;
     };
     if (WithServer()) {
-      game = std::make_unique<fwtest::GameServer>();
       fwtest::GameServer::Options o;
       o.identity = std::string(SLOTS_INSTALL) + "/identity.dat";
       o.faults = FaultSpecs();
       o.testReels = TestReels();
       o.testGame = false;
-      ASSERT_EQ(game->Start(o), "");
-      process = std::make_unique<fwtest::ClientProcess>(kRoot);
-      ASSERT_TRUE(process->identity->IsLoaded());
+      ASSERT_EQ(fwtest::ConnectToServer(o, kRoot, game, process, &account, d, &logins), "");
       network = process->network.get();
-      std::string hand = game->Base() + "/hand";
-      tavrin::Substitute(hand, process->identity->GetCryptMap(0));
-      process->settings->SetSetting("Misc", "HAND", hand.c_str(), 1);
-      ASSERT_EQ(network->EstablishConnection(), 0);
-      network->SaveResponse();
-      account = game->CreatePlayer("ann", "secret1", 20000);
-      ASSERT_NE(account, 0);
-      process->block.bEstablished = 1;
-      d.login = fwtest::ServerLogin(network, &logins);
-      d.establish = [net = network] {
-        if (net->EstablishConnection() != 0) return 2;
-        net->SaveResponse();
-        return 1;
-      };
     } else {
       process = std::make_unique<fwtest::ClientProcess>();
       process->block.bEstablished = 0;
