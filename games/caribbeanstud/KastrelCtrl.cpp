@@ -81,13 +81,16 @@ int CKastrelCtrl::OnCreateTable() {
   // The side bet is one single dollar chip; its light stands for the chip.
   m_Field.m_fnAccept = [this](int spot, int amount) {
     if (spot != kSideBetSpot) return true;
-    if (std::abs(amount) == 1 && Spot(kSideBetSpot) == 0) return true;
+    if (std::abs(amount) == 1 && Spot(kSideBetSpot) == 0) return m_bPlacingSideBet = true;
     ShowText(kTextSideBetChip, kRed);
     return false;
   };
+  // The side bet placed lights the lamp full; redrawn beside another spot, the lamp stays as it is.
   m_Field.m_fnDrawSpot = [this](int spot) {
     if (spot != kSideBetSpot) return false;
-    SetLight(1);
+    if (m_bPlacingSideBet) SetLight(1);
+    else if (m_nLight) SetLight(m_nLight);
+    m_bPlacingSideBet = false;
     return true;
   };
   m_ShoeAnims.Create(this, RECT{300, 69, 500, 194}, RECT{569, 0, 695, 70});

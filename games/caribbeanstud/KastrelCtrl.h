@@ -71,6 +71,7 @@ class CKastrelCtrl : public CGameCtrl {
   CRideHandWnd m_DealerHand;  // Let It Ride's poker hands
   CRideHandWnd m_PlayerHand;
   int m_nLight = 0;
+  bool m_bPlacingSideBet = false;  // the side bet accepted, its light still to draw
   unsigned m_nLastText = 0;
   // The table's record: rounds settled (played or folded), folds, error replies met, jackpot
   // boxes shown, the last played round's ending, its win chip and its sounds, the dealer's and

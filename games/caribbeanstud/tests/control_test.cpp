@@ -292,9 +292,10 @@ TEST_F(StudTableTest, FreeRoundsFollowTheRulesAndPayTheRack) {
 // refused; a fold gives a hand-dropped play bet back.
 TEST_F(StudTableTest, APlayBetDroppedByHandMustBeTwiceTheAnteAndComesBackAtAFold) {
   Start();
-  ASSERT_TRUE(Bet(-2, 0));
+  ASSERT_TRUE(Bet(-2, -1));
   ASSERT_TRUE(Deal());
   ASSERT_TRUE(State().chipsEnabled) << "the player may drop the play bet";
+  ASSERT_EQ(State().light, 2);
   ASSERT_EQ(site.SendMessage(kastreltest::kProbeSpotBet, kPlaySpot, -3), 1);
   Press(ID_PLAY);
   fwtest::Pump(200);
@@ -308,6 +309,7 @@ TEST_F(StudTableTest, APlayBetDroppedByHandMustBeTwiceTheAnteAndComesBackAtAFold
   ASSERT_TRUE(PumpUntil([&] { return State().chips.free == rack + 3; }, 20000));
   EXPECT_EQ(State().spots[kPlaySpot], 0);
   EXPECT_TRUE(State().play);
+  EXPECT_EQ(State().light, 2) << "the side bet's lamp stays empty when the chips beside it are redrawn";
   // The ante is in the round: a click on it leaves it.
   site.SendMessage(kastreltest::kProbeFieldClick, 58, 81);
   fwtest::Pump(200);
@@ -316,7 +318,7 @@ TEST_F(StudTableTest, APlayBetDroppedByHandMustBeTwiceTheAnteAndComesBackAtAFold
   const int freeBefore = State().chips.free;
   ASSERT_TRUE(Decide(ID_FOLD));
   s = State();
-  EXPECT_EQ(s.chips.free, freeBefore + 4) << "the play bet comes back, the ante is lost";
+  EXPECT_EQ(s.chips.free, freeBefore + 4) << "the play bet comes back, the ante and the side bet are lost";
   ExpectTableOpen(s);
 }
 
