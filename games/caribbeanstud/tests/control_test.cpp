@@ -416,6 +416,21 @@ TEST_F(StudServer, RealRoundsKeepTheTablesMoneyAndJackpotEqualToTheServers) {
   EXPECT_EQ(questions, 1);
 }
 
+// The jackpot is every poker table's: a Let It Ride side bet feeds it, and the stud table shows
+// it at its log-in as the ledger keeps it.
+TEST_F(StudServer, TheJackpotShownIsTheOneLetItRideFeeds) {
+  ASSERT_EQ(network->DoQuery("open&sUsername=ann&cPwd=secret1&iLtype=-1", 0), 1);
+  CString conn;
+  ASSERT_TRUE(network->GetVariable("sConn", &conn));
+  const std::string deal = "ride&sConn=" + conn.str() + "&iStage=0&iJp=1&iAmount=30.00";
+  ASSERT_EQ(network->DoQuery(deal.c_str(), 0), 1);
+  int ok = 0;
+  ASSERT_TRUE(network->GetVariable("iOk", &ok) && ok == 1);
+  ASSERT_EQ(PotCents(), casino::server::jackpot::kSeed + casino::server::jackpot::kShare);
+  Start();
+  EXPECT_EQ(State().jackpot, PotCents());
+}
+
 // A step against every fault of the server's: the table ends as the rules say for what it got
 // back, and its money equals the server's. The client waits 4 s for a silent server.
 using fwtest::Ends;
