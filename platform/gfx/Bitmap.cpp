@@ -4,6 +4,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/gfx/Rows.h"
+
 namespace platform::gfx {
 
 namespace {
@@ -31,10 +33,10 @@ struct ColourTable::Inverse {
   DWORD keys[kSets][2];                   // by pixel; way 0 the latest
   BYTE values[kSets][2];
   // The table's own colours, one probe each: a multiplier under which they fall in slots
-  // of their own (the few that collide under the best one found go to the cache).
+  // of their own (the few that collide under the best one found go to the cache). A slot
+  // holds the colour as stored with its index in the top byte.
   static constexpr int kExactBits = 12;
-  DWORD exactKeys[1 << kExactBits];
-  BYTE exactValues[1 << kExactBits];
+  DWORD exact[1 << kExactBits];
   DWORD multiplier = 0x9E3779B1u;
   unsigned ExactSlot(DWORD pixel) const { return (pixel * multiplier) >> (32 - kExactBits); }
 
@@ -61,16 +63,21 @@ struct ColourTable::Inverse {
   DWORD best_ = 0x9E3779B1u;
   // Fills the exact slots; returns how many colours found theirs taken.
   int Place(const std::vector<DWORD>& pixels) {
-    std::fill(std::begin(exactKeys), std::end(exactKeys), kNone);
+    // An empty slot holds a colour that falls elsewhere, so nothing matches it.
+    DWORD elsewhere = 1;
+    while (ExactSlot(elsewhere) == 0) ++elsewhere;
+    exact[0] = elsewhere;
+    std::fill(std::begin(exact) + 1, std::end(exact), DWORD{0});  // colour 0 falls in slot 0
+    std::vector<bool> taken(std::size(exact));
     int collisions = 0;
     for (DWORD pixel : pixels) {
       const unsigned slot = ExactSlot(pixel);
-      if (exactKeys[slot] != kNone) {
+      if (taken[slot]) {
         ++collisions;
         continue;
       }
-      exactKeys[slot] = pixel;
-      exactValues[slot] = known.at(Swapped(pixel));
+      taken[slot] = true;
+      exact[slot] = pixel | DWORD(known.at(Swapped(pixel))) << 24;
     }
     return collisions;
   }
@@ -140,22 +147,18 @@ void ColourTable::IndicesOf(const BYTE* pixels, int bytesPerPixel, int n, BYTE* 
     return;
   }
   if (!inverse_) inverse_ = std::make_unique<Inverse>(entries_);
+  // The table's own colours through the exact slots, anything else through the cache.
   const Inverse& inv = *inverse_;
-  // The table's own colours in the loop; anything else through the cache, out of it.
-  auto one = [&](DWORD pixel) -> BYTE {
-    const unsigned exact = inv.ExactSlot(pixel);
-    return inv.exactKeys[exact] == pixel ? inv.exactValues[exact] : Cached(pixel);
-  };
-  if (bytesPerPixel == 4) {
-    for (int i = 0; i < n; ++i) {
-      DWORD v;
-      std::memcpy(&v, pixels + std::size_t(i) * 4, 4);
-      out[i] = one(v & 0xFFFFFFu);
-    }
-  } else {
-    for (int i = 0; i < n; ++i) {
-      const BYTE* p = pixels + std::size_t(i) * 3;
-      out[i] = one(DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16);
+  constexpr std::size_t kChunk = 1024;
+  std::uint32_t misses[kChunk];
+  for (std::size_t at = 0; at < std::size_t(std::max(n, 0)); at += kChunk) {
+    const std::size_t count = std::min(kChunk, std::size_t(n) - at);
+    const BYTE* p = pixels + at * std::size_t(bytesPerPixel);
+    const std::size_t missed = rows::ExactIndices(p, bytesPerPixel, count, inv.exact, inv.multiplier,
+                                                  Inverse::kExactBits, out + at, misses);
+    for (std::size_t m = 0; m < missed; ++m) {
+      const BYTE* q = p + misses[m] * std::size_t(bytesPerPixel);
+      out[at + misses[m]] = Cached(DWORD(q[0]) | DWORD(q[1]) << 8 | DWORD(q[2]) << 16);
     }
   }
 }

@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace platform::gfx::rows {
 
 namespace {
@@ -96,6 +100,89 @@ void Lookup24(const BYTE* __restrict s, const DWORD* __restrict lut, std::size_t
     out[3 * i + 1] = Byte(v >> 8);
     out[3 * i + 2] = Byte(v >> 16);
   }
+}
+
+namespace {
+
+// One pixel at a time; returns the new count of misses.
+std::size_t ExactTail(const BYTE* __restrict s, int bytesPerPixel, std::size_t from, std::size_t n,
+                      const DWORD* __restrict slots, DWORD multiplier, int bits, BYTE* __restrict out,
+                      std::uint32_t* __restrict misses, std::size_t missed) {
+  const int shift = 32 - bits;
+  for (std::size_t i = from; i < n; ++i) {
+    const BYTE* p = s + i * std::size_t(bytesPerPixel);
+    const DWORD pixel = DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16;
+    const DWORD e = slots[(pixel * multiplier) >> shift];
+    if (((e ^ pixel) & 0xFFFFFFu) == 0) out[i] = Byte(e >> 24);
+    else misses[missed++] = std::uint32_t(i);
+  }
+  return missed;
+}
+
+#if defined(__x86_64__)
+// The lanes of a block that missed, in order.
+inline std::size_t Missed(unsigned hits, unsigned all, std::size_t at, std::uint32_t* misses, std::size_t missed) {
+  for (unsigned m = ~hits & all; m; m &= m - 1) misses[missed++] = std::uint32_t(at + unsigned(__builtin_ctz(m)));
+  return missed;
+}
+
+// GCC 12's own intrinsics start some vectors undefined, which it then warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// 16 pixels from pixel `at`; the lanes found.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline unsigned Block16(
+    const BYTE* s, std::size_t at, const DWORD* slots, __m512i low, __m512i mult, __m128i shift, BYTE* out) {
+  const __m512i v = _mm512_and_si512(_mm512_loadu_si512(s + 4 * at), low);
+  const __m512i e = _mm512_i32gather_epi32(_mm512_srl_epi32(_mm512_mullo_epi32(v, mult), shift), slots, 4);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm512_cvtepi32_epi8(_mm512_srli_epi32(e, 24)));
+  return _mm512_cmpeq_epi32_mask(_mm512_and_si512(e, low), v);
+}
+
+// Two blocks per step keep two gathers in flight.
+__attribute__((target("avx512f,avx512bw"))) std::size_t Exact32Avx512(const BYTE* s, std::size_t n,
+                                                                       const DWORD* slots, DWORD multiplier,
+                                                                       int bits, BYTE* out,
+                                                                       std::uint32_t* misses) {
+  const __m512i low = _mm512_set1_epi32(0xFFFFFF), mult = _mm512_set1_epi32(int(multiplier));
+  const __m128i shift = _mm_cvtsi32_si128(32 - bits);
+  std::size_t missed = 0, i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const unsigned hits = Block16(s, i, slots, low, mult, shift, out) |
+                          Block16(s, i + 16, slots, low, mult, shift, out) << 16;
+    if (hits != 0xFFFFFFFFu) missed = Missed(hits, 0xFFFFFFFFu, i, misses, missed);
+  }
+  for (; i + 16 <= n; i += 16) {
+    const unsigned hits = Block16(s, i, slots, low, mult, shift, out);
+    if (hits != 0xFFFFu) missed = Missed(hits, 0xFFFFu, i, misses, missed);
+  }
+  return ExactTail(s, 4, i, n, slots, multiplier, bits, out, misses, missed);
+}
+#pragma GCC diagnostic pop
+#endif
+
+using Exact32 = std::size_t (*)(const BYTE*, std::size_t, const DWORD*, DWORD, int, BYTE*, std::uint32_t*);
+
+std::size_t Exact32Plain(const BYTE* s, std::size_t n, const DWORD* slots, DWORD multiplier, int bits, BYTE* out,
+                         std::uint32_t* misses) {
+  return ExactTail(s, 4, 0, n, slots, multiplier, bits, out, misses, 0);
+}
+
+// A gather of 16 where the processor has one (narrower gathers are no faster than the plain loop).
+Exact32 PickExact32() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return Exact32Avx512;
+#endif
+  return Exact32Plain;
+}
+
+}  // namespace
+
+std::size_t ExactIndices(const BYTE* s, int bytesPerPixel, std::size_t n, const DWORD* slots, DWORD multiplier,
+                         int bits, BYTE* out, std::uint32_t* misses) {
+  static const Exact32 exact32 = PickExact32();
+  if (bytesPerPixel == 4) return exact32(s, n, slots, multiplier, bits, out, misses);
+  return ExactTail(s, bytesPerPixel, 0, n, slots, multiplier, bits, out, misses, 0);
 }
 
 void Repack(const BYTE* __restrict s, int sourceBytes, std::size_t n, BYTE* __restrict out, int destBytes) {

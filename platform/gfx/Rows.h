@@ -3,6 +3,7 @@
 // drawing layer). Written so the compiler vectorises them; pointers of one call never
 // overlap unless a kernel says so.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/base/Types.h"
 
@@ -23,6 +24,14 @@ void ClearFourthBytes(BYTE* d, std::size_t n);
 void Lookup8(const BYTE* s, const BYTE* lut, std::size_t n, BYTE* out);
 void Lookup32(const BYTE* s, const DWORD* lut, std::size_t n, BYTE* out);
 void Lookup24(const BYTE* s, const DWORD* lut, std::size_t n, BYTE* out);
+// Colours to indices through a table of exact matches: `slots` has 1 << bits entries,
+// each a colour as a pixel stores it (24 bits) with its index in the top byte; pixel p
+// (its fourth byte ignored) is looked for in slot (p * multiplier) >> (32 - bits), and
+// a slot without a colour holds one that does not fall there. Writes out[i] for every
+// pixel found; returns how many were not, their positions in misses (room for n).
+std::size_t ExactIndices(const BYTE* s, int bytesPerPixel, std::size_t n, const DWORD* slots, DWORD multiplier,
+                         int bits, BYTE* out, std::uint32_t* misses);
+
 // 24 <-> 32 bits: blue, green, red kept, a 32-bit pixel's fourth byte 0.
 void Repack(const BYTE* s, int sourceBytes, std::size_t n, BYTE* out, int destBytes);
 

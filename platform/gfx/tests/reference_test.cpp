@@ -145,3 +145,37 @@ TEST(GfxReference, FillsOfEveryFormatUnderAClipList) {
     }
   }
 }
+
+// Colours to indices over rows of every length around the converter's blocks: the
+// table's own colours (the first entry of a repeated one), colours near them, black and
+// the smallest colours (which an unused slot of the exact lookup may hold), each pixel
+// against the single-colour lookup. Tables of 256, of two with black and of two without.
+TEST(GfxReference, ColoursToIndicesOnRowsOfEveryLength) {
+  std::vector<std::vector<RGBQUAD>> tables{RandomTable(), {{255, 255, 255, 0}, {0, 0, 0, 0}}, {{200, 200, 200, 0}, {9, 9, 9, 0}}};
+  for (const auto& table : tables) {
+    for (int bits : {24, 32}) {
+      for (int width : {1, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 100}) {
+        auto src = RandomPicture(width, 3, bits, table);
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < width; ++x) {
+            BYTE* px = src->Row(y) + std::size_t(x) * std::size_t(src->BytesPerPixel());
+            const int kind = (x * 7 + y * 3 + width) % 5;  // misses fall on every lane
+            if (kind < 3) {
+              const RGBQUAD& e = table[std::size_t(Next(int(table.size())))];
+              px[0] = e.rgbBlue, px[1] = BYTE(e.rgbGreen + (kind == 2)), px[2] = e.rgbRed;
+            } else if (kind == 3) {
+              px[0] = BYTE(Next(3)), px[1] = 0, px[2] = 0;
+            }
+          }
+        auto dst = Bitmap::Create(width, 3, 8, table.data(), int(table.size()));
+        Dc dc;
+        dc.SelectBitmap(dst);
+        ASSERT_TRUE(dc.Blit(0, 0, width, 3, src.get(), 0, 0, SRCCOPY));
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < width; ++x)
+            ASSERT_EQ(At(*dst, x, y)[0], Converted(*src, x, y, *dst)[0])
+                << table.size() << " entries, " << bits << " bits, width " << width << " at " << x << "," << y;
+      }
+    }
+  }
+}
