@@ -36,8 +36,12 @@ CSlotsCtrl::CSlotsCtrl()
               {kReelAt[2].x, kReelAt[2].y, kStartDelays[2]}},
       m_rand(SeededRand()) {}
 
-// The round's thread reads nothing of the machine, but it is stopped before the machine goes.
-CSlotsCtrl::~CSlotsCtrl() { m_round.Stop(10000); }
+// The round's thread reads nothing of the machine, but it is stopped before the machine goes;
+// the falling coin, the base's, is drawn over this control's scene.
+CSlotsCtrl::~CSlotsCtrl() {
+  m_round.Stop(10000);
+  if (CoinFall().m_hWnd) CoinFall().DestroyWindow();
+}
 
 int CSlotsCtrl::OnCreateMachine() {
   for (CSlotsReelWnd& reel : m_Reels) reel.Create(this);
