@@ -57,6 +57,12 @@ int CCoinMachineCtrl::OnCreateTable() {
   m_CoinFall.CreateAnimWindow(CRect(fall.x, fall.y, fall.x + 64, fall.y + 64), this, &m_Background, 0);
   m_CoinFall.Load("Bitmaps//Shared//GameSet2//ChipsFly.bmp", 64);
   m_CoinFall.SizeToContent();
+  // It never covers the message line below the machine.
+  const RECT line = Definition().messageLine.rect;
+  RECT r{};
+  if (m_CoinFall.m_hWnd && ::GetWindowRect(m_CoinFall.m_hWnd, &r) && fall.y + (r.bottom - r.top) > line.top &&
+      line.top > fall.y)
+    m_CoinFall.MoveWindow(fall.x, fall.y, r.right - r.left, line.top - fall.y, FALSE);
   m_CoinFall.SetRange(1, 2);
   SetMachinePicture(&m_Background, POINT{0, 0});
   return OnCreateMachine();

@@ -64,7 +64,7 @@ void CQuarnelCardsWnd::ShowCards(int c1, int c2, int c3, int c4, int c5, int not
   m_bNotify = notify;
   m_nNext = 0;
   if (period > 0) {
-    if (m_hWnd) m_nTimer = int(SetTimer(kRevealTimer, UINT(period)));
+    if (m_hWnd) *m_pTimer = int(SetTimer(kRevealTimer, UINT(period)));
     return;
   }
   for (int i = 0; i < kPlaces; ++i)
@@ -74,7 +74,7 @@ void CQuarnelCardsWnd::ShowCards(int c1, int c2, int c3, int c4, int c5, int not
 
 // One place a tick (an unchanged place takes its tick too); the tick after the fifth ends it.
 void CQuarnelCardsWnd::OnTimer(UINT_PTR id) {
-  if (id != kRevealTimer || m_nTimer.load() == -1) return;
+  if (id != kRevealTimer || m_pTimer->load() == -1) return;
   if (m_nNext >= 0 && m_nNext < kPlaces) {
     if (m_Show[m_nNext] != -1) {
       if (g_pMultimedia) g_pMultimedia->PlayResourceSound(casino::framework::kSoundCard, 0, 1);
@@ -84,7 +84,7 @@ void CQuarnelCardsWnd::OnTimer(UINT_PTR id) {
     return;
   }
   KillTimer(kRevealTimer);
-  m_nTimer = -1;
+  *m_pTimer = -1;
   if (m_bNotify) {
     m_bNotify = 0;
     if (m_pParent) m_pParent->PostMessage(WM_CARDS_SHOWN, 0, 0);

@@ -3,6 +3,7 @@
 // tick with a sound, HELD marks, a click on a card as the hold command of its place, and the
 // hatch over a finished hand. It knows nothing of the game: the control says what to show.
 #include <atomic>
+#include <memory>
 
 #include "games/framework/TableWnd.h"
 
@@ -22,8 +23,10 @@ class CQuarnelCardsWnd : public casino::framework::CTableWnd {
   void HatchCards();
   // Composes a face or the back into the back buffer; the place's rectangle.
   RECT DrawCard(int place, int card);
-  // -1 when no reveal runs; read by the control's round thread.
-  int RevealTimer() const { return m_nTimer.load(); }
+  // -1 when no reveal runs; read by the control's round thread, which keeps the shared
+  // state so that the window may go before the thread.
+  int RevealTimer() const { return m_pTimer->load(); }
+  std::shared_ptr<const std::atomic<int>> RevealState() const { return m_pTimer; }
 
  protected:
   void OnTimer(UINT_PTR id) override;
@@ -38,5 +41,5 @@ class CQuarnelCardsWnd : public casino::framework::CTableWnd {
   int m_Show[5] = {-1, -1, -1, -1, -1};
   int m_nNext = -1;
   int m_bNotify = 0;
-  std::atomic<int> m_nTimer{-1};
+  std::shared_ptr<std::atomic<int>> m_pTimer = std::make_shared<std::atomic<int>>(-1);
 };

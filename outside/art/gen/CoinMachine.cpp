@@ -62,9 +62,12 @@ Samples CoinRun(int coins, float spacing, std::uint32_t seed) {
 }
 
 // A coin falling into the tray, turning: frames 64 x 64 side by side, black around it.
+// Frame 0 is the slot at rest (all key colour); the coin falls through the others.
 Canvas CoinFall(int frames) {
   Canvas c(64 * frames, 64);
-  for (int f = 0; f < frames; ++f) {
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) c.SetIndex(x, y, kBlackIndex);
+  for (int f = 1; f < frames; ++f) {
     const float squeeze = 0.25f + 0.75f * float(std::abs(f - frames / 2)) / float(frames / 2);
     const float cx = float(64 * f) + 32.f, cy = 16.f + 32.f * float(f) / float(frames - 1);
     const Shape coin = EllipseShape(cx, cy, 14.f * squeeze, 14.f);
