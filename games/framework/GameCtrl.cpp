@@ -170,7 +170,7 @@ LRESULT CGameCtrl::OnGameStart(WPARAM wParam, LPARAM lParam) {
   m_Field.SetMaxBet(m_nTableMax);
   UpdateWindow();
   PrepareFirstRound();
-  if (g_pMultimedia) g_pMultimedia->PlayResourceSound(kSoundTableOpen, 0, 1);
+  if (g_pMultimedia && OpensWithSound()) g_pMultimedia->PlayResourceSound(kSoundTableOpen, 0, 1);
   m_bStarted = true;
   return 0;
 }

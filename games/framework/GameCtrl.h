@@ -144,6 +144,8 @@ class CGameCtrl : public COleControl {
   virtual void OnLoginDone();
   // The game's start-up just before the first log-in (the floor's objects are known).
   virtual void OnStarting() {}
+  // Whether the start-up ends with the table-open sound (the video poker machine opens silent).
+  virtual bool OpensWithSound() const { return true; }
   // A cash-out the server confirmed: the rack holds the balance left.
   virtual void OnCashedOut() {}
 

@@ -47,6 +47,7 @@ class CQuarnelCtrl : public CCoinMachineCtrl {
   void OnPayOutEnd() override;
   void OnLoginDone() override;
   void OnCashedOut() override;
+  bool OpensWithSound() const override { return false; }
 
   void Deal();
   void Collect();

@@ -176,6 +176,28 @@ TEST_F(CoinFrame, CoinsThatAreNoWholeCoinOfTheKindOrMissTheMachineComeBack) {
   EXPECT_EQ(kind, 2);
 }
 
+// Chips bought become coins: the dollars as $1 coins, a ten as two $5 coins.
+TEST_F(CoinFrame, BoughtDollarsComeAsDollarCoinsAndATenAsTwoFives) {
+  dialogs.establish = [] { return 1; };
+  dialogs.login = [](int* balance, CString* user, CString*, int*, const char*, int) {
+    *balance = 0;
+    *user = "ann";
+    return 1;
+  };
+  dialogs.buy = [](int* ones, int* fives, int* tens, int*, CString*) {
+    *ones = 3;
+    *fives = 1;
+    *tens = 2;
+    return 1;
+  };
+  process->block.bEstablished = 1;
+  Open();
+  Start();
+  ASSERT_EQ(State().chips, (ChipCounts{0, 0, 0, 27}));
+  Press(ID_TOOLBAR_BUY);
+  EXPECT_EQ(State().chips, (ChipCounts{0, 3, 5, 27}));
+}
+
 TEST_F(CoinFrame, AUsersSavedKindIsTakenOnlyWhenItIsAKind) {
   dialogs.establish = [] { return 1; };
   dialogs.login = [](int* balance, CString* user, CString*, int*, const char*, int) {
