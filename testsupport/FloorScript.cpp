@@ -55,6 +55,10 @@ std::string FloorScript::CheckMoney(const std::string &name) {
   return path;
 }
 
+void FloorScript::BackToLobby(int lobbyButton) {
+  *this << "click id 1037" << "wait gone id 1037" << Enabled(lobbyButton);
+}
+
 void BuyByCard(FloorScript &s, int dollars) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};

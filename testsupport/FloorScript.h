@@ -34,6 +34,8 @@ public:
   // What the Cash-out dialog offers (the chips on the table), read and left without cashing
   // out; the dump's file.
   std::string CheckMoney(const std::string &name);
+  // The table left by its Exit button (1037) and the lobby back: `lobbyButton` enabled.
+  void BackToLobby(int lobbyButton);
   const std::string &Text() const { return text_; }
 
   static std::string Enabled(int id) {

@@ -16,7 +16,7 @@
 #include "games/framework/Shoe.h"
 #include "games/framework/testing/FaultCases.h"
 #include "games/framework/testing/TestKit.h"
-#include "games/framework/tests/ServerLogin.h"
+#include "games/framework/testing/TableSeat.h"
 #include "outside/server/src/Server.h"
 #include "platform/com/Control.h"
 #include "platform/screen/Screen.h"
@@ -33,10 +33,9 @@ using fwtest::PumpUntil;
 
 namespace {
 
-const char* const kRoot = "SOFTWARE\\Lantern Gaming Ltd\\Silver Lantern Casino";
 constexpr int K = 13, Q = 12;
 
-class SarvelTable : public ::testing::Test {
+class SarvelTable : public ::testing::Test, protected fwtest::TableSeat {
  protected:
   virtual bool WithServer() const { return false; }
   virtual std::vector<std::string> FaultSpecs() const { return {}; }
@@ -44,30 +43,21 @@ class SarvelTable : public ::testing::Test {
   virtual long StallTimeoutMs() const { return 0; }
 
   void SetUp() override {
-    if (long ms = StallTimeoutMs()) setenv("CASINO_NET_STALL_TIMEOUT_MS", std::to_string(ms).c_str(), 1);
-    ASSERT_EQ(::chdir(SARVEL_INSTALL), 0);  // the pictures are found from the installation folder
+    ASSERT_TRUE(fwtest::EnterInstall(SARVEL_INSTALL, StallTimeoutMs()));
     AccountDialogs d;
     d.message = [this](const CString&, const CString&, UINT flags) {
       if (flags & MB_ICONINFORMATION) ++informs;
       return IDOK;
     };
     if (WithServer()) {
-      fwtest::GameServer::Options o;
-      o.identity = std::string(SARVEL_INSTALL) + "/identity.dat";
+      fwtest::GameServer::Options o = fwtest::TableServer(SARVEL_INSTALL);
       o.faults = FaultSpecs();
       o.testShoe = TestShoe();
-      o.testGame = false;
-      ASSERT_EQ(fwtest::ConnectToServer(o, kRoot, game, process, &account, d, &logins), "");
-      network = process->network.get();
+      ASSERT_EQ(SeatOnServer(o, d), "");
     } else {
-      process = std::make_unique<fwtest::ClientProcess>();
-      process->block.bEstablished = 0;
-      d.establish = [] { return 2; };  // not connected: free chips only
+      SeatAlone(d);  // not connected: free chips only
     }
-    ASSERT_TRUE(fwtest::OpenControlModule(SARVEL_PROBE));
-    ASSERT_TRUE(frame.CreateHost());
-    ASSERT_TRUE(platform::com::CreateControl(site, kSarvelProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600}, &frame, 1));
-    site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+    ASSERT_TRUE(fwtest::OpenTable(SARVEL_PROBE, kSarvelProgId, frame, site, d));
     // The coup's result is seen during the wait before the chips come back, from a timer;
     // then a key ends the wait, as a player's key does.
     frame.onTimer = [this] {
@@ -83,8 +73,7 @@ class SarvelTable : public ::testing::Test {
   void TearDown() override {
     if (site.m_hWnd) site.DestroyWindow();
     if (frame.m_hWnd) frame.DestroyWindow();
-    process.reset();
-    game.reset();
+    Leave();
   }
 
   SarvelState State() {
@@ -115,22 +104,14 @@ class SarvelTable : public ::testing::Test {
       return (t.coups > before || t.errors > 0) && !t.stepRunning && (t.fieldEnabled || frame.closeRequests > 0);
     });
   }
-  void Shot(const std::string& name) {
-    ::UpdateWindow(site.m_hWnd);
-    fs::create_directories(SARVEL_SHOTS);
-    EXPECT_TRUE(platform::screen::WriteScreenshot(std::string(SARVEL_SHOTS) + "/" + name));
-  }
+  void Shot(const std::string& name) { EXPECT_TRUE(fwtest::TableShot(site, SARVEL_SHOTS, name)); }
   static long long MoneyCents(const SarvelState& s) {
     return 100LL * (s.chips.ones + 5 * s.chips.fives + 10 * s.chips.tens) + s.change;
   }
   long long ServerCents() { return game->Cents(account); }
 
-  int informs = 0, logins = 0, cutShort = 0;
+  int informs = 0, cutShort = 0;
   std::function<void(const SarvelState&)> onResult;
-  std::unique_ptr<fwtest::GameServer> game;
-  long long account = 0;
-  std::unique_ptr<fwtest::ClientProcess> process;
-  CClientNetwork* network = nullptr;
   fwtest::TableHost frame;
   CWnd site;
 };

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "testsupport/FloorRun.h"
+#include "testsupport/FloorScript.h"
 
 using casino::testing::FloorRun;
+using casino::testing::FloorScript;
 using casino::testing::ReadFile;
 using casino::testing::WindowText;
 
@@ -19,52 +21,27 @@ namespace {
 // within the top chip of ten or more; the spots' chip points (the field at 261, 227).
 constexpr int kTensX = 461, kTensTopChip = 413;
 constexpr int kPlayerY = 388, kBankerY = 352, kSpotX = 308;
-
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+constexpr int kLobbyButton = 504;
 
 class SarvelFloor : public ::testing::Test {
  protected:
-  void Line(const std::string& l) { script_ += l + "\n"; }
-  std::string Dump(const std::string& name) {
-    const std::string path = (run_.dir / (name + ".txt")).string();
-    Line("dump " + Quote(path));
-    return path;
-  }
   void Bet(int y, int tens) {
-    for (int i = 0; i < tens; ++i)
-      Line("drag " + std::to_string(kTensX) + " " + std::to_string(kTensTopChip) + " " + std::to_string(kSpotX) + " " +
-           std::to_string(y));
+    for (int i = 0; i < tens; ++i) script_.Drag(kTensX, kTensTopChip, kSpotX, y);
   }
   // Deal pressed; the coup is over when Buy is enabled again.
   void Deal(bool notice = false) {
-    Line("wait enabled id 2067");
-    Line("click id 2067");
+    script_ << FloorScript::Enabled(2067) << "click id 2067";
     if (notice) {
-      Line("wait window \"Commission\"");
-      Line("screenshot " + Quote(run_.Shot("sarvel-floor-commission.png").string()));
-      Line("click \"OK\"");
+      script_ << "wait window \"Commission\"";
+      script_.Shot("sarvel-floor-commission.png");
+      script_ << "click \"OK\"";
     }
-    Line("wait idle");
-    Line("wait enabled id 1035");
-    Line("wait idle");
+    script_ << "wait idle" << FloorScript::Enabled(1035) << "wait idle";
   }
-  // What the Cash-out dialog offers (the chips on the table), read and left.
-  void CheckMoney() {
-    Line("wait enabled id 1036");
-    Line("click id 1036");
-    Line("wait enabled \"Cash Out\"");
-    Line("click id 1040");
-    Line("type \"999999\"");
-    Line("click \"OK\"");
-    Line("wait idle");
-    money_.push_back(Dump("money" + std::to_string(money_.size() + 1)));
-    Line("key ESCAPE");
-    Line("wait gone \"Cash Out\"");
-    Line("wait enabled id 1035");
-  }
+  void CheckMoney() { money_.push_back(script_.CheckMoney("money" + std::to_string(money_.size() + 1))); }
 
   FloorRun run_{"sarvel-floor"};
-  std::string script_ = "timeout 30000\n";
+  FloorScript script_{run_};
   std::vector<std::string> money_;
 };
 
@@ -79,12 +56,8 @@ TEST_F(SarvelFloor, CoupsWithThirdCardsAndCommissionKeepTheBooksEqual) {
   run_.AddBuiltGame("Sarvel.ocx");
   ASSERT_TRUE(run_.StartServer("", {"--test-shoe", "13,2,3,5,2,3,3,13,2,2,6,13,5,12,2"})) << run_.error;
   ASSERT_TRUE(run_.CreatePlayer("ann", "secret1", 20000));
-  for (const char* l : {"wait enabled id 201", "click id 201", "wait gone id 201", "wait window id 504", "wait idle",
-                        "click id 504", "wait enabled id 205", "click id 204", "key ctrl+A BACK", "type \"ann\"",
-                        "click id 205", "type \"secret1\"", "click id 201", "wait gone id 205",
-                        "wait window \"You are logged in\"", "click \"OK\"", "wait gone \"You are logged in\"",
-                        "wait enabled id 1035"})
-    Line(l);
+  script_.OpenGame(kLobbyButton);
+  script_.LogIn("ann", "secret1");
   Bet(kBankerY, 2);
   Deal();
   CheckMoney();
@@ -94,12 +67,10 @@ TEST_F(SarvelFloor, CoupsWithThirdCardsAndCommissionKeepTheBooksEqual) {
   Bet(kBankerY, 1);
   Deal(true);
   CheckMoney();
-  Line("screenshot " + Quote(run_.Shot("sarvel-floor-table.png").string()));
-  Line("click id 1037");
-  Line("wait gone id 1037");
-  Line("wait enabled id 504");
-  Line("quit 0");
-  ASSERT_EQ(run_.RunFloor(script_, 240), 0);
+  script_.Shot("sarvel-floor-table.png");
+  script_.BackToLobby(kLobbyButton);
+  script_ << "quit 0";
+  ASSERT_EQ(run_.RunFloor(script_.Text(), 240), 0);
 
   // The rack holds the balance's whole dollars; the 50 cents of change stay with the account.
   const char* expect[] = {"219.00", "229.00", "238.00"};

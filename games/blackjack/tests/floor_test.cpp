@@ -91,7 +91,10 @@ class OmbrelFloor : public ::testing::Test {
     EXPECT_NE(books.find("the books balance"), std::string::npos) << books;
   }
   void Round() { money_.push_back(script_.CheckMoney("money" + std::to_string(money_.size() + 1))); }
-  void BackToTheLobby() { script_ << "click id 1037" << "wait gone id 1037" << "wait enabled id 500" << "quit 0"; }
+  void BackToTheLobby() {
+    script_.BackToLobby(500);
+    script_ << "quit 0";
+  }
 
   FloorRun run_{"ombrel-floor"};
   Script script_{run_};
@@ -133,7 +136,8 @@ TEST_F(OmbrelFloor, BuysChipsByCardAndPlaysNaturalsAndAHitWithTheBooksEqualAfter
   s << "click id 1043" << "wait window \"Information\"" << "click \"OK\"" << Script::Enabled(1035) << "wait idle";
   Round();
   // Back in the lobby, the statement of these rounds as the player reads it.
-  s << "click id 1037" << "wait gone id 1037" << "wait enabled id 1500" << "click id 1500"
+  s.BackToLobby(1500);
+  s << "click id 1500"
     << "wait enabled \"Account Statement\"" << "click id 205" << "type \"secret1\"" << "click id 201"
     << "wait window \"Statement for ann\"" << "wait idle";
   s.Shot("ombrel-floor-statement.png");
@@ -303,7 +307,8 @@ TEST(OmbrelFloorFree, PlaysFreeRoundsWithoutAServerAndLeavesNothingInAnyLedger) 
     s << "key S" << "wait idle" << Script::Enabled(1035) << "wait idle";
     after.push_back(s.Dump("free" + std::to_string(round + 1)));
   }
-  s << "click id 1037" << "wait gone id 1037" << "wait enabled id 500" << "quit 0";
+  s.BackToLobby(500);
+  s << "quit 0";
   ASSERT_EQ(run.RunFloor(s.Text(), 100), 0);
 
   EXPECT_NE(ReadFile(told).find("You are playing with free chips."), std::string::npos) << ReadFile(told);
@@ -349,7 +354,8 @@ void LogInAgainAfterALostDeal(FloorRun& run, Script& s, bool question, const cha
   s.Press(1043, 1047);
   s.PressToEnd(1047);
   const std::string money = s.CheckMoney("money");
-  s << "click id 1037" << "wait gone id 1037" << "wait enabled id 500" << "quit 0";
+  s.BackToLobby(500);
+  s << "quit 0";
   ASSERT_EQ(run.RunFloor(s.Text(), 100), 0);
 
   // The system's box with OK (try again) and Cancel, on the desktop while the floor is
@@ -395,7 +401,8 @@ void TryAgainAfterALostDeal(FloorRun& run, Script& s, std::vector<std::string>& 
   const std::string dealt = s.Dump("dealt");
   s.PressToEnd(1047);
   money.push_back(s.CheckMoney("money1"));
-  s << "click id 1037" << "wait gone id 1037" << "wait enabled id 500" << "quit 0";
+  s.BackToLobby(500);
+  s << "quit 0";
   ASSERT_EQ(run.RunFloor(s.Text(), 100), 0);
 
   const std::string d = ReadFile(dealt);

@@ -12,6 +12,7 @@
 #include "games/blackjack/OmbrelCtrl.h"
 #include "games/blackjack/tests/OmbrelProbe.h"
 #include "games/framework/testing/FaultCases.h"
+#include "games/framework/testing/TableSeat.h"
 #include "games/framework/testing/TestKit.h"
 #include "outside/identity/CIDObj.h"
 #include "outside/server/src/Faults.h"
@@ -26,67 +27,38 @@
 #include "services/DibBitmapButton.h"
 #include "services/Globals.h"
 #include "services/Reply.h"
-#include "games/framework/tests/ServerLogin.h"
 
 namespace fs = std::filesystem;
 using namespace casino::framework;
 using namespace casino::blackjack;
-using casino::server::CasinoServer;
-using casino::server::ServerOptions;
 
 namespace {
 
-const char* const kRoot = "SOFTWARE\\Lantern Gaming Ltd\\Silver Lantern Casino";
 
 using fwtest::PumpUntil;
 
-class OmbrelServer : public ::testing::Test {
+class OmbrelServer : public ::testing::Test, protected fwtest::TableSeat {
  protected:
   virtual std::vector<std::string> FaultSpecs() const { return {}; }
   virtual std::vector<int> TestShoe() const { return {}; }
   virtual long StallTimeoutMs() const { return 0; }  // 0: the net layer's own
   void SetUp() override {
-    if (long ms = StallTimeoutMs()) setenv("CASINO_NET_STALL_TIMEOUT_MS", std::to_string(ms).c_str(), 1);
-    ASSERT_EQ(::chdir(OMBREL_INSTALL), 0);  // the pictures are found from the installation folder
-    fwtest::GameServer::Options o;
-    o.identity = std::string(OMBREL_INSTALL) + "/identity.dat";
+    ASSERT_TRUE(fwtest::EnterInstall(OMBREL_INSTALL, StallTimeoutMs()));
+    fwtest::GameServer::Options o = fwtest::TableServer(OMBREL_INSTALL);
     o.faults = FaultSpecs();
     o.testShoe = TestShoe();
-    o.testGame = false;
-    ASSERT_EQ(game.Start(o), "");
-    process = std::make_unique<fwtest::ClientProcess>(kRoot);
-    ASSERT_TRUE(process->identity->IsLoaded());
-    network = process->network.get();
-    std::string hand = server.Base() + "/hand";
-    tavrin::Substitute(hand, process->identity->GetCryptMap(0));
-    process->settings->SetSetting("Misc", "HAND", hand.c_str(), 1);
-    ASSERT_EQ(network->EstablishConnection(), 0);
-    network->SaveResponse();
-    account = game.CreatePlayer("ann", "secret1", 20000);
-    ASSERT_NE(account, 0);
-
-    ASSERT_TRUE(fwtest::OpenControlModule(OMBREL_PROBE));
-    process->block.bEstablished = 1;
-    ASSERT_TRUE(frame.CreateHost());
-    ASSERT_TRUE(platform::com::CreateControl(site, kOmbrelProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600}, &frame, 1));
-
     AccountDialogs d;
-    d.login = fwtest::ServerLogin(network, &logins);
-    d.establish = [net = network] {
-      if (net->EstablishConnection() != 0) return 2;
-      net->SaveResponse();
-      return 1;
-    };
     d.message = [this](const CString&, const CString&, UINT flags) {
       if (flags & MB_ICONINFORMATION) ++informs;
       return (flags & MB_YESNO) ? IDYES : IDOK;
     };
-    site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+    ASSERT_EQ(SeatOnServer(o, d), "");
+    ASSERT_TRUE(fwtest::OpenTable(OMBREL_PROBE, kOmbrelProgId, frame, site, d));
   }
   void TearDown() override {
     if (site.m_hWnd) site.DestroyWindow();
     if (frame.m_hWnd) frame.DestroyWindow();
-    process.reset();
+    Leave();
   }
 
   OmbrelState State() {
@@ -96,7 +68,7 @@ class OmbrelServer : public ::testing::Test {
   }
   long long ServerCents() {
     casino::server::Account a;
-    server.ledger().Get(account, &a);
+    game->ledger().Get(account, &a);
     return a.balance;
   }
   static long long ClientCents(const OmbrelState& s) {
@@ -104,13 +76,7 @@ class OmbrelServer : public ::testing::Test {
   }
   void Press(int id) { site.SendMessage(WM_COMMAND, MAKEWPARAM(id, DBN_CLICK), 0); }
 
-  int logins = 0;  // the log-in dialog opened
   int informs = 0;  // information boxes shown
-  fwtest::GameServer game;
-  CasinoServer& server = game.server();
-  long long account = 0;
-  std::unique_ptr<fwtest::ClientProcess> process;
-  CClientNetwork* network = nullptr;
   fwtest::TableHost frame;
   CWnd site;
 };
@@ -151,7 +117,7 @@ TEST_F(OmbrelServer, RealRoundsKeepTheClientsMoneyEqualToTheServers) {
     EXPECT_TRUE(s.exitEnabled && s.buyEnabled);
   }
   EXPECT_NE(seen, 0u);
-  EXPECT_GT(server.ledger().Movements(account, 100).size(), 5u);  // the bets and payouts were booked
+  EXPECT_GT(game->ledger().Movements(account, 100).size(), 5u);  // the bets and payouts were booked
   EXPECT_EQ(frame.closeRequests, 0);
 }
 

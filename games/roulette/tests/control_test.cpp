@@ -12,7 +12,7 @@
 #include <string>
 
 #include "games/framework/testing/TestKit.h"
-#include "games/framework/tests/ServerLogin.h"
+#include "games/framework/testing/TableSeat.h"
 #include "games/roulette/RouletteCtrl.h"
 #include "games/roulette/RouletteFieldWnd.h"
 #include "games/roulette/RouletteIds.h"
@@ -35,7 +35,6 @@ using fwtest::PumpUntil;
 
 namespace {
 
-const char* const kRoot = "SOFTWARE\\Lantern Gaming Ltd\\Silver Lantern Casino";
 // CRouletteCtrl's phases, as the probe reports them.
 constexpr int kIdle = 0, kBetting = 1, kSpinning = 3, kSettling = 4;
 
@@ -58,7 +57,7 @@ bool IsResultText(unsigned id) {
          id == kTextStakeOverMaximum;
 }
 
-class RouletteTable : public ::testing::Test {
+class RouletteTable : public ::testing::Test, protected fwtest::TableSeat {
  protected:
   virtual bool WithServer() const { return false; }
   virtual std::vector<std::string> FaultSpecs() const { return {}; }
@@ -66,44 +65,22 @@ class RouletteTable : public ::testing::Test {
   virtual long StallTimeoutMs() const { return 0; }
 
   void SetUp() override {
-    if (long ms = StallTimeoutMs()) setenv("CASINO_NET_STALL_TIMEOUT_MS", std::to_string(ms).c_str(), 1);
-    ASSERT_EQ(::chdir(ROULETTE_INSTALL), 0);  // the pictures are found from the installation folder
+    ASSERT_TRUE(fwtest::EnterInstall(ROULETTE_INSTALL, StallTimeoutMs()));
     AccountDialogs d;
     d.message = [this](const CString&, const CString&, UINT flags) {
       if (flags & MB_ICONHAND) ++errorBoxes;
       return IDOK;
     };
     if (WithServer()) {
-      game = std::make_unique<fwtest::GameServer>();
-      fwtest::GameServer::Options o;
-      o.identity = std::string(ROULETTE_INSTALL) + "/identity.dat";
+      fwtest::GameServer::Options o = fwtest::TableServer(ROULETTE_INSTALL);
       o.faults = FaultSpecs();
       o.testSpins = TestSpins();
-      o.testGame = false;
       o.config = "establish.sFriend = 1\n";
-      ASSERT_EQ(game->Start(o), "");
-      process = std::make_unique<fwtest::ClientProcess>(kRoot);
-      ASSERT_TRUE(process->identity->IsLoaded());
-      network = process->network.get();
-      ASSERT_TRUE(fwtest::ConnectClient(*game, *process));
-      account = game->CreatePlayer("ann", "secret1", 20000);
-      ASSERT_NE(account, 0);
-      process->block.bEstablished = 1;
-      d.login = fwtest::ServerLogin(network, &logins);
-      d.establish = [net = network] {
-        if (net->EstablishConnection() != 0) return 2;
-        net->SaveResponse();
-        return 1;
-      };
+      ASSERT_EQ(SeatOnServer(o, d), "");
     } else {
-      process = std::make_unique<fwtest::ClientProcess>();
-      process->block.bEstablished = 0;
-      d.establish = [] { return 2; };  // not connected: free chips only
+      SeatAlone(d);  // not connected: free chips only
     }
-    ASSERT_TRUE(fwtest::OpenControlModule(ROULETTE_PROBE));
-    ASSERT_TRUE(frame.CreateHost());
-    ASSERT_TRUE(platform::com::CreateControl(site, kRouletteProgId, nullptr, WS_VISIBLE, RECT{0, 0, 800, 600}, &frame, 1));
-    site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+    ASSERT_TRUE(fwtest::OpenTable(ROULETTE_PROBE, kRouletteProgId, frame, site, d));
     // The spin is watched from a timer, which runs inside the table's own waits too: the ball
     // on its way, and the result during the wait before the chips come back, which a key
     // then ends as a player's key does.
@@ -121,8 +98,7 @@ class RouletteTable : public ::testing::Test {
   void TearDown() override {
     if (site.m_hWnd) site.DestroyWindow();
     if (frame.m_hWnd) frame.DestroyWindow();
-    process.reset();
-    game.reset();
+    Leave();
   }
 
   RouletteState State() {
@@ -153,21 +129,13 @@ class RouletteTable : public ::testing::Test {
       return (t.spins > before && t.phase == kIdle && t.fieldEnabled) || frame.closeRequests > 0;
     }, 120000);
   }
-  void Shot(const std::string& name) {
-    ::UpdateWindow(site.m_hWnd);
-    fs::create_directories(ROULETTE_SHOTS);
-    EXPECT_TRUE(platform::screen::WriteScreenshot(std::string(ROULETTE_SHOTS) + "/" + name));
-  }
+  void Shot(const std::string& name) { EXPECT_TRUE(fwtest::TableShot(site, ROULETTE_SHOTS, name)); }
   static long long RackDollars(const RouletteState& s) { return s.chips.ones + 5LL * s.chips.fives + 10LL * s.chips.tens; }
   long long ServerCents() { return game->Cents(account); }
 
-  int errorBoxes = 0, logins = 0, cutShort = 0;
+  int errorBoxes = 0, cutShort = 0;
   std::vector<RouletteState> results;  // the table as each spin's result was shown
   std::function<void(const RouletteState&)> onResult, onSpinning;
-  std::unique_ptr<fwtest::GameServer> game;
-  long long account = 0;
-  std::unique_ptr<fwtest::ClientProcess> process;
-  CClientNetwork* network = nullptr;
   fwtest::TableHost frame;
   CWnd site;
 };

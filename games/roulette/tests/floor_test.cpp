@@ -10,8 +10,10 @@
 #include "games/roulette/RouletteFieldWnd.h"
 #include "games/roulette/RouletteLayout.h"
 #include "testsupport/FloorRun.h"
+#include "testsupport/FloorScript.h"
 
 using casino::testing::FloorRun;
+using casino::testing::FloorScript;
 using casino::testing::ReadFile;
 using casino::testing::WindowText;
 using namespace casino::roulette;
@@ -21,49 +23,26 @@ namespace {
 // The rack's $10 stack on the screen (its place 60, 180 in the rack at 0, 370): a press within
 // the top chip of ten or more.
 constexpr int kTensX = 80, kTensTopChip = 485;
-
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+constexpr int kLobbyButton = 501;
 
 class RouletteFloor : public ::testing::Test {
  protected:
-  void Line(const std::string& l) { script_ += l + "\n"; }
-  std::string Dump(const std::string& name) {
-    const std::string path = (run_.dir / (name + ".txt")).string();
-    Line("dump " + Quote(path));
-    return path;
-  }
   // Ten-dollar chips dragged onto a spot's chip point.
   void Bet(int spot, int tens) {
     const SpotPlace& p = PlaceAt(spot);
     for (int i = 0; i < tens; ++i)
-      Line("drag " + std::to_string(kTensX) + " " + std::to_string(kTensTopChip) + " " +
-           std::to_string(kRouletteFieldRect.left + p.x) + " " + std::to_string(kRouletteFieldRect.top + p.y));
-    Line("wait idle");
+      script_.Drag(kTensX, kTensTopChip, kRouletteFieldRect.left + p.x, kRouletteFieldRect.top + p.y);
+    script_ << "wait idle";
   }
   // The ball was launched (Buy locked); the spin is over when Buy is enabled again.
   void Spin(const std::string& shot = {}) {
-    if (!shot.empty()) Line("screenshot " + Quote(run_.Shot(shot).string()));
-    Line("wait enabled id 1035");
-    Line("wait idle");
+    if (!shot.empty()) script_.Shot(shot);
+    script_ << FloorScript::Enabled(1035) << "wait idle";
   }
-  // What the Cash-out dialog offers (the chips on the table), read and left.
-  void CheckMoney() {
-    Line("wait enabled id 1036");
-    Line("click id 1036");
-    Line("wait enabled \"Cash Out\"");
-    Line("click id 1040");
-    Line("type \"999999\"");
-    Line("click \"OK\"");
-    Line("wait idle");
-    money_.push_back(Dump("money" + std::to_string(money_.size() + 1)));
-    Line("key ESCAPE");
-    Line("wait gone \"Cash Out\"");
-    Line("wait enabled id 1035");
-  }
+  void CheckMoney() { money_.push_back(script_.CheckMoney("money" + std::to_string(money_.size() + 1))); }
 
   FloorRun run_{"roulette-floor"};
-  // A spin takes the 8-second clock, the fall, two seconds to the call and 15 of the result.
-  std::string script_ = "timeout 90000\n";
+  FloorScript script_{run_};
   std::vector<std::string> money_;
 };
 
@@ -77,12 +56,10 @@ TEST_F(RouletteFloor, SpinsOnZeroDoubleZeroAndALossKeepTheBooksEqual) {
   run_.AddBuiltGame("Roulette.ocx");
   ASSERT_TRUE(run_.StartServer("", {"--test-spins", "0,37,8"})) << run_.error;
   ASSERT_TRUE(run_.CreatePlayer("ann", "secret1", 20000));
-  for (const char* l : {"wait enabled id 201", "click id 201", "wait gone id 201", "wait window id 501", "wait idle",
-                        "click id 501", "wait enabled id 205", "click id 204", "key ctrl+A BACK", "type \"ann\"",
-                        "click id 205", "type \"secret1\"", "click id 201", "wait gone id 205",
-                        "wait window \"You are logged in\"", "click \"OK\"", "wait gone \"You are logged in\"",
-                        "wait enabled id 1035"})
-    Line(l);
+  // A spin takes the 8-second clock, the fall, two seconds to the call and 15 of the result.
+  script_ << "timeout 90000";
+  script_.OpenGame(kLobbyButton);
+  script_.LogIn("ann", "secret1");
   Bet(115, 1);
   Bet(153, 1);
   Spin("roulette-floor-betting.png");
@@ -95,12 +72,10 @@ TEST_F(RouletteFloor, SpinsOnZeroDoubleZeroAndALossKeepTheBooksEqual) {
   Bet(150, 1);
   Spin();
   CheckMoney();
-  Line("screenshot " + Quote(run_.Shot("roulette-floor-table.png").string()));
-  Line("click id 1037");
-  Line("wait gone id 1037");
-  Line("wait enabled id 501");
-  Line("quit 0");
-  ASSERT_EQ(run_.RunFloor(script_, 300), 0);
+  script_.Shot("roulette-floor-table.png");
+  script_.BackToLobby(kLobbyButton);
+  script_ << "quit 0";
+  ASSERT_EQ(run_.RunFloor(script_.Text(), 300), 0);
 
   const char* expect[] = {"430.00", "770.00", "750.00"};
   ASSERT_EQ(money_.size(), 3u);
