@@ -3,6 +3,7 @@
 // (target: under 500 ms); a game opened and closed from there; and the lobby at rest, the share
 // of a core its animation costs on the headless and the SDL screen.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -110,9 +111,27 @@ void OpenAndCloseGame(benchmark::State& state) {
                       "click id 1037\nwait gone id 1037\nwait enabled id 500\nquit 0\n");
 }
 
-// The processor time (user and system) a running process has used, in seconds.
+// The processor time a running process's threads have used, in seconds, to the
+// nanosecond (the scheduler's own count: clock ticks are too coarse for a process at rest);
+// in clock ticks where the kernel keeps no such count.
 double CpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  double total = 0;
+  bool counted = false;
+  if (DIR* dir = opendir((proc + "/task").c_str())) {
+    while (dirent* e = readdir(dir)) {
+      if (e->d_name[0] == '.') continue;
+      std::ifstream in(proc + "/task/" + e->d_name + "/schedstat");
+      unsigned long long ran = 0;
+      if (in >> ran) {
+        total += double(ran) / 1e9;
+        counted = true;
+      }
+    }
+    closedir(dir);
+  }
+  if (counted) return total;
+  std::ifstream in(proc + "/stat");
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::istringstream fields(all.substr(all.rfind(')') + 2));
   std::string f;
@@ -143,7 +162,7 @@ pid_t StartDisplay(std::string* display) {
 }
 
 // The lobby at rest, only its animation running: the share of one core the floor takes over
-// five seconds (counter core_percent), on the headless screen (0) and the SDL screen (1).
+// ten seconds (counter core_percent), on the headless screen (0) and the SDL screen (1).
 void LobbyAtRest(benchmark::State& state) {
   const bool sdl = state.range(0) == 1;
   char pattern[] = "/tmp/floor-bench-XXXXXX";
@@ -167,7 +186,7 @@ void LobbyAtRest(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const double before = CpuSeconds(floor);
     const auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     const double used = CpuSeconds(floor) - before;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetIterationTime(elapsed);

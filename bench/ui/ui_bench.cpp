@@ -101,8 +101,8 @@ void ComposeDesktop(benchmark::State& state) {
   auto dialog = platform::gfx::Bitmap::Create(400, 300, 32);
   std::memset(frame->Bits(), 0x55, frame->ImageSize());
   std::memset(dialog->Bits(), 0x77, dialog->ImageSize());
-  const std::vector<platform::screen::Layer> layers{{frame.get(), RECT{0, 0, 800, 600}},
-                                                    {dialog.get(), RECT{200, 150, 600, 450}}};
+  const std::vector<platform::screen::Layer> layers{{frame, RECT{0, 0, 800, 600}},
+                                                    {dialog, RECT{200, 150, 600, 450}}};
   for (auto _ : state) {
     platform::screen::Present(layers, {RECT{0, 0, 800, 600}});
     benchmark::DoNotOptimize(platform::screen::Frame().Bits());

@@ -174,6 +174,8 @@ class Runner {
 
   void Run() {
     for (const Step& s : steps_) Execute(s);
+    // Nothing reads the snapshot once the last step has run.
+    G().active = false;
   }
 
  private:

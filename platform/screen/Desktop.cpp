@@ -24,6 +24,7 @@ class Headless : public Backend {
  public:
   const char* Name() const override { return "headless"; }
   void Show(const gfx::Bitmap&, const std::vector<RECT>&) override {}
+  bool Shows() const override { return false; }
   void Pump(InputSink&) override {}
   void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, DWORD milliseconds,
             const std::function<bool()>& ready, InputSink&) override {
@@ -50,6 +51,10 @@ struct Desktop {
   DWORD overlayKey = 0;
   POINT overlayPos{};
   std::vector<RECT> pending;  // areas to compose again (the overlay moved)
+  // Areas presented but not composed yet (a backend that shows nothing), and the layers
+  // last presented, which they are composed from.
+  std::vector<RECT> owed;
+  std::vector<Layer> owedLayers;
   DesktopState state;
   bool started = false;
 };
@@ -188,8 +193,14 @@ void Present(const std::vector<Layer>& layers, std::vector<RECT> dirty) {
   dirty.erase(std::remove_if(dirty.begin(), dirty.end(), Empty), dirty.end());
   if (!dirty.empty()) {
     Simplify(dirty);
-    for (const RECT& r : dirty) Compose(layers, r);
-    d.backend->Show(*d.frame, dirty);
+    if (!d.backend->Shows()) {
+      d.owed.insert(d.owed.end(), dirty.begin(), dirty.end());
+      Simplify(d.owed);
+      d.owedLayers = layers;
+    } else {
+      for (const RECT& r : dirty) Compose(layers, r);
+      d.backend->Show(*d.frame, dirty);
+    }
   }
   PublishSnapshot(dirty);
 }
@@ -206,7 +217,11 @@ DesktopState CurrentDesktopState() { return D().state; }
 
 const gfx::Bitmap& Frame() {
   Start();
-  return *D().frame;
+  Desktop& d = D();
+  for (const RECT& r : d.owed) Compose(d.owedLayers, r);
+  d.owed.clear();
+  d.owedLayers.clear();
+  return *d.frame;
 }
 
 void SetOverlay(gfx::BitmapPtr image, bool keyed, COLORREF key, POINT pos) {
@@ -252,6 +267,8 @@ void UseBackendForTesting(std::unique_ptr<Backend> backend, SIZE desktop) {
   gfx::SetScreenSize(d.size.cx, d.size.cy);
   d.frame = gfx::Bitmap::Create(d.size.cx, d.size.cy, 32, nullptr, 0, true);
   FillDesktop(*d.frame, d.frame->Bounds());
+  d.owed.clear();
+  d.owedLayers.clear();
 }
 
 }  // namespace platform::screen

@@ -22,7 +22,7 @@ namespace platform::screen {
 
 // One top-level window on the desktop.
 struct Layer {
-  const gfx::Bitmap* surface = nullptr;  // 32-bit
+  std::shared_ptr<const gfx::Bitmap> surface;  // 32-bit
   RECT rect{};                           // screen coordinates of the surface's top-left and size
 };
 
@@ -53,6 +53,9 @@ class Backend {
   virtual const char* Name() const = 0;
   // Shows the frame's areas `dirty` (frame coordinates).
   virtual void Show(const gfx::Bitmap& frame, const std::vector<RECT>& dirty) = 0;
+  // Whether Show puts the frame anywhere; for a backend that does not, the frame is
+  // composed only when it is read.
+  virtual bool Shows() const { return true; }
   // Reads pending events into the sink without blocking.
   virtual void Pump(InputSink& sink) = 0;
   // Blocks until Wake, an event, or the time (ms, INFINITE for none); `lock` holds the

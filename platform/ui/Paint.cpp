@@ -260,7 +260,7 @@ void PresentIfDue(bool force) {
       dirty.push_back(c);
     }
     platform::screen::Layer layer;
-    layer.surface = t->surface.get();
+    layer.surface = t->surface;
     layer.rect = RECT{t->rect.left, t->rect.top, t->rect.left + t->surface->Width(), t->rect.top + t->surface->Height()};
     layers.push_back(layer);
   }
