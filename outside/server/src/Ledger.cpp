@@ -127,7 +127,7 @@ void Ledger::Checkpoints() {
           // writers to wait for.
           for (int pass = 0, log = 0, copied = 0; pass < 3; ++pass)
             if (sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK ||
-                log - copied < 16)
+                log - copied < 16 || logPages_ > kLogPages)
               break;
           sqlite3_file* file = nullptr;
           if (sqlite3_file_control(c->db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
@@ -135,7 +135,7 @@ void Ledger::Checkpoints() {
             file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
         }
         std::lock_guard<std::mutex> write(writeMutex_);
-        restarted = Checkpoint(*c);
+        restarted = Checkpoint(*c, true);
       }
     }
     lock.lock();
@@ -160,8 +160,10 @@ int BrieflyBusy(void*, int count) {
 // start (the file keeps its size, within journal_size_limit); called with writeMutex_ held, so
 // no writer of this process waits behind it. A reader of another process that holds the log
 // back is waited for only briefly: the next checkpoint tries again.
-bool Ledger::Checkpoint(Conn& c) {
-  std::lock_guard<std::mutex> copy(copyMutex_);
+bool Ledger::Checkpoint(Conn& c, bool wait) {
+  std::unique_lock<std::mutex> copy(copyMutex_, std::defer_lock);
+  if (wait) copy.lock();
+  else if (!copy.try_lock()) return false;
   sqlite3_busy_handler(c.db, BrieflyBusy, nullptr);
   bool restarted = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK;
   if (restarted) logPages_ = 0;
@@ -465,7 +467,8 @@ void Ledger::WriteBatch(const std::vector<Job*>& batch) {
   }
   ++commits_;
   if (logPages_ > kLogPages) {
-    Checkpoint(*c);
+    // Unless the checkpoint thread is copying already: it restarts the log right after.
+    Checkpoint(*c, false);
   } else if (logPages_ >= kLogPages / 2 && !checkpointAsked_.exchange(true)) {
     std::lock_guard<std::mutex> wake(checkpointMutex_);
     checkpointWake_.notify_one();

@@ -156,7 +156,8 @@ class Ledger {
   // The log is copied into the database and started again by a thread of its own as it fills or
   // the ledger goes quiet, and by the writer whose commit takes it past kLogPages; never by a reader.
   void Checkpoints();
-  bool Checkpoint(Conn& c);
+  // wait: for a checkpoint that is copying already, else none is made.
+  bool Checkpoint(Conn& c, bool wait);
   std::atomic<int> logPages_{0};
   std::atomic<long long> commits_{0};
   std::atomic<bool> checkpointAsked_{false};  // the log is half full
