@@ -233,6 +233,54 @@ TEST(LedgerBooks, AStatementCostsTheSameWhateverTheHistory) {
   EXPECT_GT(moves.front().id, moves.back().id);
 }
 
+// A round step applies only while the saved state is the one it names, whichever way it
+// changes the state (saved first, changed, forgotten, or none before and none after), and a
+// refused step moves no money.
+TEST(LedgerBooks, ARoundStepAppliesOnlyFromItsSavedState) {
+  TempDir d;
+  Ledger l;
+  std::string error;
+  ASSERT_TRUE(l.Open(d.path + "/l.db", false, error)) << error;
+  l.SetPasswordRounds(1000);
+  struct Case {
+    const char* saved;  // the round saved before the step; "" none
+    const char* before;
+    const char* after;
+    LedgerResult want;
+    const char* left;  // the round saved after it
+  };
+  const Case cases[] = {
+      {"dealt", "dealt", "hit", LedgerResult::Ok, "hit"},
+      {"dealt", "dealt", "", LedgerResult::Ok, ""},
+      {"dealt", "stale", "hit", LedgerResult::Conflict, "dealt"},
+      {"dealt", "stale", "", LedgerResult::Conflict, "dealt"},
+      {"dealt", "", "new", LedgerResult::Conflict, "dealt"},
+      {"dealt", "", "", LedgerResult::Conflict, "dealt"},
+      {"", "", "new", LedgerResult::Ok, "new"},
+      {"", "", "", LedgerResult::Ok, ""},
+      {"", "stale", "hit", LedgerResult::Conflict, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    long long id = 0;
+    ASSERT_EQ(l.CreateAccount("round" + std::to_string(n++), "secret1", "", &id), LedgerResult::Ok);
+    ASSERT_EQ(l.Transfer(Ledger::kBank, id, 1000, "buy", ""), LedgerResult::Ok);
+    long long balance = 0;
+    if (*c.saved) ASSERT_EQ(l.RoundStep(id, "blackjack", "", c.saved, 0, 0, "", &balance), LedgerResult::Ok);
+    // Another game's round of the same player is no part of it.
+    ASSERT_EQ(l.RoundStep(id, "ride", "", "other", 0, 0, "", &balance), LedgerResult::Ok);
+    EXPECT_EQ(l.RoundStep(id, "blackjack", c.before, c.after, 100, 30, "step", &balance), c.want)
+        << c.saved << " / " << c.before << " -> " << c.after;
+    std::string saved;
+    ASSERT_TRUE(l.SavedRound(id, "blackjack", &saved));
+    EXPECT_EQ(saved, c.left) << c.saved << " / " << c.before << " -> " << c.after;
+    Account a;
+    ASSERT_TRUE(l.Get(id, &a));
+    EXPECT_EQ(a.balance, c.want == LedgerResult::Ok ? 930 : 1000) << c.saved << " / " << c.before;
+  }
+  EXPECT_TRUE(l.Totals().balanced);
+}
+
 // Writers that wait together share a commit; each returns only once its work is committed, and
 // one that fails (an overdraft) takes back only its own.
 TEST(LedgerBooks, WritersWaitingTogetherShareOneCommit) {
