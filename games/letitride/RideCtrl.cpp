@@ -86,6 +86,14 @@ void CRideCtrl::SetLight(int state) {
   }
 }
 
+// The log-in and a cash-out clear the field's buffer: the light over the side bet goes back on.
+void CRideCtrl::OnLoginDone() {
+  CGameCtrl::OnLoginDone();
+  SetLight(3);
+}
+
+void CRideCtrl::OnCashedOut() { SetLight(3); }
+
 void CRideCtrl::PrepareFirstRound() {
   if (!m_pShoe) m_pShoe = std::make_unique<CShoe>(&m_ShoeAnims);
   // A restored round's third bet is on the table: no shuffle to watch.

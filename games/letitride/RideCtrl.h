@@ -31,6 +31,8 @@ class CRideCtrl : public CGameCtrl {
  protected:
   int OnCreateTable() override;
   bool OnGameKey(UINT key) override;
+  void OnLoginDone() override;
+  void OnCashedOut() override;
 
   // The light over the side bet: 2 off, 3 on, 4 full.
   void SetLight(int state);

@@ -32,6 +32,29 @@ class CRideProbe : public fwtest::CProbe<CRideCtrl> {
   }
 
  private:
+  static COLORREF Colour(const CDibBitmap& b, int x, int y) {
+    const BYTE* row = b.RowFromTop(y);
+    if (!row) return CLR_INVALID;
+    if (b.BitCount() == 8) {
+      const RGBQUAD& c = b.ColorTable()[row[x]];
+      return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    }
+    return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+  }
+  // Which of the three light pictures lies in the field's buffer at the light's place.
+  int LightShown() {
+    CDibBitmap& back = m_Field.BackBuffer();
+    for (int state = 2; state <= 4; ++state) {
+      const CDibBitmap& light = m_Lights[state - 2];
+      const int w = int(const_cast<CDibBitmap&>(light).Width()), h = int(const_cast<CDibBitmap&>(light).Height());
+      bool same = w > 0 && h > 0;
+      for (int y = 0; same && y < h; y += 3)
+        for (int x = 0; same && x < w; x += 3)
+          same = Colour(back, kJackpotLight.left + x, kJackpotLight.top + y) == Colour(light, x, y);
+      if (same) return state;
+    }
+    return 0;
+  }
   int WinSprite(int hand, RideWinSprite& w) {
     CDibBitmap sprite;
     if (!MakeWinSprite(sprite, w.spots, hand)) return 0;
@@ -72,6 +95,7 @@ class CRideProbe : public fwtest::CProbe<CRideCtrl> {
       s.spotOpen[i] = m_Field.SpotOpen(i);
     }
     s.light = m_nLight;
+    s.lightShown = LightShown();
     s.jackpot = m_Jackpot.GetValue();
     s.chips = t.chips;
     s.playMode = t.playMode;

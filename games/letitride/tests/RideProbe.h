@@ -26,6 +26,7 @@ struct RideState {
   int spots[4] = {};
   bool spotOpen[4] = {};
   int light = 0;  // 2 off, 3 on, 4 full
+  int lightShown = 0;  // the light picture the field's buffer holds over the side bet (0 none)
   int jackpot = 0;
   casino::framework::ChipCounts chips;
   int playMode = 0;

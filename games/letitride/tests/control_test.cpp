@@ -44,6 +44,7 @@ TEST_F(RideFree, RoundsWithEachDecisionKeepTheFreeChipsRight) {
   RideState s = State();
   ASSERT_EQ(s.chips.free, 25);
   EXPECT_EQ(s.light, 3);
+  EXPECT_EQ(s.lightShown, 3);
   EXPECT_EQ(s.jackpot, 1000000);
   int round = 0;
   // Bets of one free chip: four rounds never empty the stack below the refill.
@@ -64,6 +65,7 @@ TEST_F(RideFree, RoundsWithEachDecisionKeepTheFreeChipsRight) {
     EXPECT_EQ(s.communityUp[1], 0);
     for (bool open : s.spotOpen) EXPECT_FALSE(open);
     EXPECT_EQ(s.light, c.side ? 4 : 2);
+    EXPECT_EQ(s.lightShown, s.light);
     EXPECT_FALSE(s.fieldEnabled || s.exitEnabled);
     if (round == 0) Shot("ride-control-decision.png");
     Press(c.first);
@@ -89,6 +91,7 @@ TEST_F(RideFree, RoundsWithEachDecisionKeepTheFreeChipsRight) {
     for (bool open : s.spotOpen) EXPECT_TRUE(open);
     for (int a : s.spots) EXPECT_EQ(a, 0);
     EXPECT_EQ(s.light, 3);
+    EXPECT_EQ(s.lightShown, 3);
     EXPECT_EQ(s.lastText, 10000u);
     ++round;
   }

@@ -104,6 +104,7 @@ TEST_F(RideServer, RoundsWithEachDecisionKeepTheRackEqualToTheServer) {
   RideState s = State();
   ASSERT_EQ(RackCents(s), 20000);
   EXPECT_GT(s.jackpot, 0);
+  EXPECT_EQ(s.lightShown, 3);  // the log-in cleared the field: the light over the side bet is back
   // The settled table is seen during the settlement's wait, from a timer.
   bool shotWin = false;
   frame.onTimer = [&] {
@@ -140,6 +141,21 @@ TEST_F(RideServer, RoundsWithEachDecisionKeepTheRackEqualToTheServer) {
   ::KillTimer(frame.m_hWnd, 1);
   frame.onTimer = nullptr;
   EXPECT_TRUE(shotWin);
+  // A cash-out clears the field too; the light stays on for the next side bet.
+  AccountDialogs d;
+  d.cashout = [net = network](double, CString*) {
+    const std::string q = "cashout&iStage=0&sUsername=ann&iAmount=10.00&sConn=" + net->GetConnID()->str();
+    int ok = 0;
+    return net->DoQuery(q.c_str(), 0) == 1 && net->GetVariable("iOk", &ok) && ok == 1 ? 1 : 0;
+  };
+  d.message = [](const CString&, const CString&, UINT) { return IDOK; };
+  site.SendMessage(fwtest::kProbeSetDialogs, 0, LPARAM(&d));
+  const long long before = ServerCents();
+  site.SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOLBAR_CASHOUT, 1), 0);
+  s = State();
+  EXPECT_EQ(ServerCents(), before - 1000);
+  EXPECT_EQ(RackCents(s), ServerCents());
+  EXPECT_EQ(s.lightShown, 3);
   EXPECT_EQ(frame.closeRequests, 0);
 }
 
