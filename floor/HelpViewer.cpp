@@ -11,13 +11,15 @@ namespace {
 class CHelpDlg : public FloorDialog {
  public:
   CHelpDlg(CWnd* parent, const std::string& title, const std::string& body)
-      : FloorDialog(parent, 560, 400), body_(body) {
+      : FloorDialog(parent, kHelpTextWidth + 36, kHelpTextHeight + 100), body_(body) {
     m_strCaption = title.c_str();
   }
   BOOL OnInitDialog() override {
     text_.m_crText = RGB(255, 255, 255);
-    text_.Create(nullptr, body_.c_str(), WS_CHILD | WS_VISIBLE, CRect(12, 32, 548, 340), this, 100);
-    ok_.Create(nullptr, "OK", WS_CHILD | WS_VISIBLE, CRect(220, 352, 340, 384), this, IDOK);
+    const int w = kHelpTextWidth + 12, h = kHelpTextHeight + 8;
+    text_.Create(nullptr, body_.c_str(), WS_CHILD | WS_VISIBLE, CRect(12, 32, 12 + w, 32 + h), this, 100);
+    const int middle = (w + 24) / 2;
+    ok_.Create(nullptr, "OK", WS_CHILD | WS_VISIBLE, CRect(middle - 60, h + 44, middle + 60, h + 76), this, IDOK);
     return TRUE;
   }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {

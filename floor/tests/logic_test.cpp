@@ -1,6 +1,9 @@
 // The floor's decisions without a screen: description files, the lobby grid, the launcher's
 // names, the patch walk, new game buttons, the size reply, the frame's geometry.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include <map>
 #include <set>
@@ -8,6 +11,8 @@
 #include <algorithm>
 
 #include "floor/FloorLogic.h"
+#include "floor/HelpViewer.h"
+#include "platform/gfx/Dc.h"
 #include "platform/ui/App.h"
 
 using namespace halvane;
@@ -386,4 +391,23 @@ TEST(Help, TopicByContext) {
   EXPECT_EQ(body, "rules");
   EXPECT_FALSE(ReadHelpTopic(file, 8, &title, &body));
   EXPECT_FALSE(ReadHelpTopic("", 7, &title, &body));
+}
+
+TEST(Help, EveryTopicFitsTheViewer) {
+  std::ifstream in(HALVANE_HLP);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string file = ss.str();
+  platform::gfx::Dc dc;
+  int topics = 0;
+  for (std::size_t at = file.find("\ntopic "); at != std::string::npos; at = file.find("\ntopic ", at + 1)) {
+    ++topics;
+    const unsigned long context = std::strtoul(file.c_str() + at + 7, nullptr, 10);
+    std::string title, body;
+    ASSERT_TRUE(ReadHelpTopic(file, context, &title, &body));
+    RECT r{0, 0, kHelpTextWidth, 0};
+    const int h = dc.DrawText(body.c_str(), r, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    EXPECT_LE(h, kHelpTextHeight) << title;
+  }
+  EXPECT_GT(topics, 1);
 }

@@ -131,7 +131,7 @@ for w in $(windows); do
 done
 # The player clicks the viewer's OK (its place in the desktop); the floor ends its script.
 xdo windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdo mousemove --window "$window" 400 467 click 1
+xdo mousemove --window "$window" 400 478 click 1
 
 status=0
 waitfor 300 sh -c "! kill -0 $floor 2>/dev/null" || fail "the floor did not end"
