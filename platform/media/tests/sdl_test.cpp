@@ -173,14 +173,12 @@ TEST(SdlDevice, EffectsAndMusicReachTheOutput) {
     wave[i + 1] = std::uint8_t(std::uint16_t(v) >> 8);
   }
   EXPECT_GT(heard("effect.raw", [&] { PlaySound(Mem(wave), nullptr, SND_MEMORY | SND_SYNC); }), 1000u);
-  // The same at volume 0: the level is the process's own, and it is applied.
-  EXPECT_EQ(heard("quiet.raw",
-                  [&] {
-                    waveOutSetVolume(nullptr, 0);
-                    PlaySound(Mem(wave), nullptr, SND_MEMORY | SND_SYNC);
-                    waveOutSetVolume(nullptr, 0xFFFFFFFFu);
-                  }),
-            0u);
+  // The same at volume 0: the level is the process's own, and it is applied. It is raised again
+  // only once the device is shut: a waited sound returns after its length, and on a loaded
+  // machine the mixer may still be writing its last samples then.
+  waveOutSetVolume(nullptr, 0);
+  EXPECT_EQ(heard("quiet.raw", [&] { PlaySound(Mem(wave), nullptr, SND_MEMORY | SND_SYNC); }), 0u);
+  waveOutSetVolume(nullptr, 0xFFFFFFFFu);
   EXPECT_GT(written, 20000u) << "the quiet run wrote nothing at all";
 
   if (std::filesystem::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")) {
