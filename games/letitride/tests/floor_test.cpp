@@ -237,7 +237,10 @@ TEST(RideFloorFree, PlaysFreeRoundsWithoutAServerAndLeavesNothingInAnyLedger) {
   s << "wait window \"Free Game\"" << "wait idle";
   const std::string told = s.Dump("told");
   s << "click \"OK\"" << "wait gone \"Free Game\"";
-  for (const Point& spot : kSpots) s.Drag(kFreeX, kFreeTopChip, spot.x, spot.y);
+  // No side bet: the free deal is the table's own shuffle, and a side bet it happens to pay
+  // would open the bonus box at a moment this script cannot know (the headless free-round
+  // tests cover the side bet with a seeded deal).
+  for (int spot = 0; spot < 3; ++spot) s.Drag(kFreeX, kFreeTopChip, kSpots[spot].x, kSpots[spot].y);
   const char* decisions[3][2] = {{"L", "L"}, {"B", "L"}, {"B", "B"}};
   std::vector<std::string> after;
   for (int round = 0; round < 3; ++round) {
@@ -246,8 +249,7 @@ TEST(RideFloorFree, PlaysFreeRoundsWithoutAServerAndLeavesNothingInAnyLedger) {
     if (round == 0) s.Shot("ride-floor-free-dealt.png");
     s << "key " + std::string(decisions[round][0]) << "wait idle" << FloorScript::Enabled(kRide)
       << "key " + std::string(decisions[round][1]) << "wait idle";
-    // A straight or better shows the side bet's bonus in a box; the box never comes here
-    // unless dealt, so the settlement is waited for by the table opening again.
+    // The settlement is waited for by the table opening again.
     s << FloorScript::Enabled(kBuy) << "wait idle";
     after.push_back(s.Dump("free" + std::to_string(round + 1)));
   }
