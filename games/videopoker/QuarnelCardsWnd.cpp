@@ -42,6 +42,7 @@ RECT CQuarnelCardsWnd::DrawCard(int place, int card) {
   } else {
     return r;
   }
+  m_bMarked[place] = false;  // the face or back covers the mark's place
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), m_Back.Section());
@@ -93,6 +94,8 @@ void CQuarnelCardsWnd::OnTimer(UINT_PTR id) {
 
 void CQuarnelCardsWnd::SetHeldMark(int place, int on) {
   if (place < 0 || place >= kPlaces || !m_Back.Section()) return;
+  if (!on && !m_bMarked[place]) return;
+  m_bMarked[place] = on != 0;
   const RECT r = HeldMarkRect(place);
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (on) {

@@ -39,6 +39,9 @@ class CQuarnelCardsWnd : public casino::framework::CTableWnd {
   int m_x, m_y;
   CDibBitmap m_Parts, m_CardBack, m_Held, m_Hatch;
   int m_Show[5] = {-1, -1, -1, -1, -1};
+  // Whether the HELD mark is in the back buffer: taking off a mark that is not there would
+  // paint a white patch over a hatched face or a back.
+  bool m_bMarked[5] = {};
   int m_nNext = -1;
   int m_bNotify = 0;
   std::shared_ptr<std::atomic<int>> m_pTimer = std::make_shared<std::atomic<int>>(-1);

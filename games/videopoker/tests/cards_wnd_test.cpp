@@ -150,6 +150,18 @@ TEST_F(QuarnelCardsWindow, FacesBacksMarksAndHatchInTheBackBuffer) {
   for (int x = ace.left + 35; x < ace.left + 55; ++x) (At(x, ace.top + 95) == 0 ? black : kept) += 1;
   EXPECT_GT(black, 0);
   EXPECT_GT(kept, 0);
+  // Taking off marks that are not shown (a new machine's reset) keeps the hatch and the
+  // back whole: no white patch where a mark would be.
+  std::vector<BYTE> before;
+  for (int p = 0; p < 5; ++p)
+    for (int y = HeldMarkRect(p).top; y < HeldMarkRect(p).bottom; ++y)
+      for (int x = HeldMarkRect(p).left; x < HeldMarkRect(p).right; ++x) before.push_back(At(x, y));
+  for (int p = 0; p < 5; ++p) cards.SetHeldMark(p, 0);
+  std::size_t i = 0;
+  for (int p = 0; p < 5; ++p)
+    for (int y = HeldMarkRect(p).top; y < HeldMarkRect(p).bottom; ++y)
+      for (int x = HeldMarkRect(p).left; x < HeldMarkRect(p).right; ++x)
+        ASSERT_EQ(At(x, y), before[i++]) << "place " << p << " at " << x << "," << y;
 }
 
 // A dealt hand with two cards held, as a picture to look at.
