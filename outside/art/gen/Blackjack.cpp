@@ -124,6 +124,30 @@ void TableEdges(Canvas& c, int lineTop, int lineBottom, const Shape& tray) {
   c.Bevel(tray, 3, 0.15f, 0.35f);
 }
 
+void LimitsPlaque(Canvas& c, int left, int top, int right, int bottom) {
+  const Shape plaque = RoundRect(left, top, right, bottom, 5);
+  c.Shadow(plaque, 2, 3, 4, 0.6f);
+  c.FillShape(plaque, VGradient(top, rgb(255, 224, 120), bottom, rgb(140, 90, 20)));
+  c.Bevel(plaque, 2, 0.4f, 0.4f);
+  c.Text("MIN", float(left + 6), float(top + 10), 10, rgb(62, 26, 10), Align::Left, true);
+  c.Text("MAX", float(left + 6), float(top + 21), 10, rgb(62, 26, 10), Align::Left, true);
+  for (int y = top + 11; y < top + 35; ++y)
+    for (int x = left + 45; x < right - 3; ++x) c.SetIndex(x, y, kBlackIndex);
+}
+
+void JackpotOdometer(Canvas& c, int left, int down) {
+  const Rgb gold = Gold();
+  const Shape jp = RoundRect(left - 4, down - 6, left + 118, down + 38, 6);
+  c.Shadow(jp, 2, 3, 4, 0.6f);
+  c.FillShape(jp, VGradient(0, rgb(140, 90, 20), down + 38, rgb(62, 40, 8)));
+  c.Bevel(jp, 2, 0.4f, 0.4f);
+  c.Text("PROGRESSIVE JACKPOT", float(left + 57), float(down), 8, rgb(255, 236, 160), Align::Centre, true);
+  c.FillRect(left + 14, down + 9, left + 106, down + 30, Solid(rgb(0, 0, 0)));
+  c.FillShape(Circle(float(left + 78 + 1), down + 26.5f, 1.2f), Solid(gold));
+  c.FillShape(Circle(float(left + 40 + 1), down + 26.5f, 1.2f), Solid(gold));
+  c.FillRect(left + 40, down + 27, left + 41, down + 30, Solid(gold));
+}
+
 void MakeBlackjack(Output& out) {
   const Canvas table = Table();
   out.Picture("Bitmaps/Games/Ombrel/Ombrel.bmp", table);

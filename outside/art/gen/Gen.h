@@ -53,6 +53,12 @@ Canvas FeltTable(const Shape& felt);
 // The money display's dark corner, the message line's black band from lineTop to lineBottom
 // in a gold frame, the wooden toolbar rail below it and a chip tray.
 void TableEdges(Canvas& c, int lineTop, int lineBottom, const Shape& tray);
+// The gold limits plaque (left,top - right,bottom) with MIN and MAX and the black box the
+// table's limits are written into.
+void LimitsPlaque(Canvas& c, int left, int top, int right, int bottom);
+// The progressive jackpot's odometer: the jackpot window's glyphs start at x `left`, its frame
+// is moved down by `down`; the point and the comma are printed in the glyphs' gaps.
+void JackpotOdometer(Canvas& c, int left, int down);
 Canvas CardFace(int row);  // 55 x 74, black outside the card (row 0 the mask)
 Canvas CardBack(Rgb keyOutside, bool keyIsGreen);
 // Ten digit cells side by side, cell w x h, glyphs `fg` on `bg`; background index forced when

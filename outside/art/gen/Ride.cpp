@@ -117,26 +117,10 @@ Canvas Table() {
   c.FillShape(RoundRect(309, 73, 488, 167, 10), Solid(rgb(0, 0, 0)), 0.12f);
   c.FillShape(RoundRect(264, 336, 511, 428, 10), Solid(rgb(0, 0, 0)), 0.12f);
   c.Text("Bets 1 and 2 may be taken back", 122.f, 426.f, 10, gold, Align::Centre, false, "DejaVu Serif");
-  // The limits plaque (150,4 - 225,45).
-  const Shape plaque = RoundRect(150, 4, 225, 45, 5);
-  c.Shadow(plaque, 2, 3, 4, 0.6f);
-  c.FillShape(plaque, VGradient(4, rgb(255, 224, 120), 45, rgb(140, 90, 20)));
-  c.Bevel(plaque, 2, 0.4f, 0.4f);
-  c.Text("MIN", 156.f, 14.f, 10, rgb(62, 26, 10), Align::Left, true);
-  c.Text("MAX", 156.f, 25.f, 10, rgb(62, 26, 10), Align::Left, true);
-  for (int y = 15; y < 39; ++y)
-    for (int x = 195; x < 222; ++x) c.SetIndex(x, y, kBlackIndex);
+  LimitsPlaque(c, 150, 4, 225, 45);
   // The jackpot odometer (16,0 - 130,37): glyphs at x 16 + 92 - k·12 (2 more after the
-  // cents and the thousands), y 10, with the point and the comma printed in the gaps.
-  const Shape jp = RoundRect(12, -6, 134, 38, 6);
-  c.Shadow(jp, 2, 3, 4, 0.6f);
-  c.FillShape(jp, VGradient(0, rgb(140, 90, 20), 38, rgb(62, 40, 8)));
-  c.Bevel(jp, 2, 0.4f, 0.4f);
-  c.Text("PROGRESSIVE JACKPOT", 73.f, 0.f, 8, rgb(255, 236, 160), Align::Centre, true);
-  c.FillRect(30, 9, 122, 30, Solid(rgb(0, 0, 0)));
-  c.FillShape(Circle(16 + 78 + 1, 26.5f, 1.2f), Solid(gold));
-  c.FillShape(Circle(16 + 40 + 1, 26.5f, 1.2f), Solid(gold));
-  c.FillRect(16 + 40, 27, 16 + 41, 30, Solid(gold));
+  // cents and the thousands), y 10.
+  JackpotOdometer(c, 16, 0);
   // The money display's corner, the message line (0,515 - 800,540), the rail and the chip tray
   // behind the chips window (570,257 - 792,514).
   TableEdges(c, 515, 540, RoundRect(576, 264, 788, 508, 12));

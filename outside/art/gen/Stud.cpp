@@ -63,25 +63,9 @@ Canvas Table() {
   // Card spaces: the dealer's hand and the player's.
   c.FillShape(RoundRect(240, 42, 562, 136, 10), Solid(rgb(0, 0, 0)), 0.12f);
   c.FillShape(RoundRect(214, 352, 570, 441, 10), Solid(rgb(0, 0, 0)), 0.12f);
-  // The limits plaque (141,5 - 215,45).
-  const Shape plaque = RoundRect(141, 5, 215, 45, 5);
-  c.Shadow(plaque, 2, 3, 4, 0.6f);
-  c.FillShape(plaque, VGradient(5, rgb(255, 224, 120), 45, rgb(140, 90, 20)));
-  c.Bevel(plaque, 2, 0.4f, 0.4f);
-  c.Text("MIN", 147.f, 15.f, 10, rgb(62, 26, 10), Align::Left, true);
-  c.Text("MAX", 147.f, 26.f, 10, rgb(62, 26, 10), Align::Left, true);
-  for (int y = 16; y < 40; ++y)
-    for (int x = 186; x < 212; ++x) c.SetIndex(x, y, kBlackIndex);
+  LimitsPlaque(c, 141, 5, 215, 45);
   // The jackpot odometer (18,3 - 130,41), its glyphs as Let It Ride's window places them.
-  const Shape jp = RoundRect(14, -3, 136, 41, 6);
-  c.Shadow(jp, 2, 3, 4, 0.6f);
-  c.FillShape(jp, VGradient(0, rgb(140, 90, 20), 41, rgb(62, 40, 8)));
-  c.Bevel(jp, 2, 0.4f, 0.4f);
-  c.Text("PROGRESSIVE JACKPOT", 75.f, 3.f, 8, rgb(255, 236, 160), Align::Centre, true);
-  c.FillRect(32, 12, 124, 33, Solid(rgb(0, 0, 0)));
-  c.FillShape(Circle(18 + 78 + 1, 29.5f, 1.2f), Solid(gold));
-  c.FillShape(Circle(18 + 40 + 1, 29.5f, 1.2f), Solid(gold));
-  c.FillRect(18 + 40, 30, 18 + 41, 33, Solid(gold));
+  JackpotOdometer(c, 18, 3);
   // The message line (0,522 - 800,547), the rail and the chip tray behind the rack (572,234 - 818,480).
   TableEdges(c, 522, 547, RoundRect(578, 240, 796, 474, 12));
   return c;
